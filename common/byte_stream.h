@@ -1,0 +1,29 @@
+// The two small interfaces under the text streams: somewhere bytes go and
+// somewhere bytes come from.  The programs plug in files; tests plug in memory.
+#ifndef STIK_COMMON_BYTE_STREAM_H
+#define STIK_COMMON_BYTE_STREAM_H
+
+#include <cstddef>
+
+class ByteSink {
+ public:
+  // Writes all of data, or returns false if any of it could not be written.
+  virtual bool write(const char* data, std::size_t size) = 0;
+  // Releases the destination; returns false if that reports an error.
+  virtual bool close() = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+class ByteSource {
+ public:
+  // Reads up to size bytes into data.  Returns the number read, 0 at the end,
+  // or -1 on a read error.
+  virtual long read(char* data, std::size_t size) = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
+#endif

@@ -1,0 +1,49 @@
+#include "common/label_settings.h"
+
+namespace {
+
+// The white space that atoi skips: space and tab through carriage return.
+bool is_atoi_space(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::int16_t option_number(const char* text) {
+  while (is_atoi_space(*text)) ++text;
+  bool negative = false;
+  if ((*text == '+' || *text == '-') && is_digit(text[1])) {
+    negative = *text == '-';
+    ++text;
+  }
+  // The digits gather in 32 bits and wrap there, as they did on the 16-bit
+  // machine these labels were first printed from; only the low 16 bits count.
+  std::uint32_t value = 0;
+  while (is_digit(*text)) {
+    value = value * 10U + static_cast<std::uint32_t>(*text - '0');
+    ++text;
+  }
+  if (negative) value = 0U - value;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFU));
+}
+
+std::int16_t* option_field(LabelSettings& settings, char letter) {
+  switch (letter) {
+    case 'B':
+    case 'b':
+      return &settings.blanks;
+    case 'C':
+    case 'c':
+      return &settings.columns;
+    case 'L':
+    case 'l':
+      return &settings.lines;
+    case 'N':
+    case 'n':
+      return &settings.label_count;
+    default:
+      return nullptr;
+  }
+}

@@ -1,0 +1,24 @@
+// The label geometry and copy count that both programs take from their command
+// lines, and the rule by which an option's number is read.
+#ifndef STIK_COMMON_LABEL_SETTINGS_H
+#define STIK_COMMON_LABEL_SETTINGS_H
+
+#include <cstdint>
+
+struct LabelSettings {
+  std::int16_t lines;        // text lines per label (-L)
+  std::int16_t columns;      // characters per label line (-C)
+  std::int16_t blanks;       // blank lines written after each label (-B)
+  std::int16_t label_count;  // labels to print (-N)
+};
+
+// Reads the number of an option the way the C library's atoi does, and keeps
+// the low 16 bits of the result as a signed value, so 65536 reads as 0 and
+// 40000 as -25536.  Anything after the digits is ignored; no digits give 0.
+std::int16_t option_number(const char* text);
+
+// Returns the field that an option letter (B, C, L or N, either case) sets, or
+// nullptr for any other character, the terminating NUL included.
+std::int16_t* option_field(LabelSettings& settings, char letter);
+
+#endif

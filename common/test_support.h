@@ -1,0 +1,60 @@
+// In-memory sinks and sources for the tests of the text streams and of the
+// code that writes and reads through them.
+#ifndef STIK_COMMON_TEST_SUPPORT_H
+#define STIK_COMMON_TEST_SUPPORT_H
+
+#include <cstring>
+#include <string>
+
+#include "common/byte_stream.h"
+
+// Keeps what is written.  After fail_after bytes every write fails.
+class MemorySink final : public ByteSink {
+ public:
+  bool write(const char* data, std::size_t size) override {
+    ++writes;
+    if (bytes.size() + size > fail_after) return false;
+    bytes.append(data, size);
+    return true;
+  }
+  bool close() override {
+    closed = true;
+    return close_result;
+  }
+
+  std::string bytes;
+  std::size_t fail_after = std::string::npos;
+  bool close_result = true;
+  bool closed = false;
+  int writes = 0;
+};
+
+// Serves text in reads of at most chunk bytes; after fail_at bytes a read
+// fails.
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string text, std::size_t chunk = 4096)
+      : text_(std::move(text)), chunk_(chunk) {}
+  long read(char* data, std::size_t size) override {
+    if (offset_ >= fail_at) return -1;
+    std::size_t n = text_.size() - offset_;
+    if (n > size) n = size;
+    if (n > chunk_) n = chunk_;
+    if (n > fail_at - offset_) n = fail_at - offset_;
+    std::memcpy(data, text_.data() + offset_, n);
+    offset_ += n;
+    ++reads;
+    return static_cast<long>(n);
+  }
+  std::size_t offset() const { return offset_; }
+
+  std::size_t fail_at = std::string::npos;
+  int reads = 0;
+
+ private:
+  std::string text_;
+  std::size_t chunk_;
+  std::size_t offset_ = 0;
+};
+
+#endif

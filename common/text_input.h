@@ -1,0 +1,37 @@
+// An input text stream in the manner of a DOS text file: carriage returns are
+// dropped wherever they stand and a Ctrl-Z byte ends the text as the end of
+// the file does.
+#ifndef STIK_COMMON_TEXT_INPUT_H
+#define STIK_COMMON_TEXT_INPUT_H
+
+#include <cstddef>
+
+#include "common/byte_stream.h"
+
+class TextInput {
+ public:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  explicit TextInput(ByteSource& source) : source_(&source) {}
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+
+  // Reads the characters up to and including the next newline, but at most
+  // size - 1 of them, into line and terminates them with a NUL, as fgets
+  // does.  Returns false when nothing is left to read; a read error counts as
+  // the end, and a line read only in part before it is dropped.
+  bool read_line(char* line, std::size_t size);
+
+ private:
+  // Refills the buffer; returns false at the end of the text.
+  bool fill();
+
+  ByteSource* source_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool finished_ = false;  // end of file, Ctrl-Z or a read error seen
+  bool failed_ = false;    // the end came from a read error
+  char buffer_[kBlockSize];
+};
+
+#endif

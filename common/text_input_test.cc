@@ -1,0 +1,84 @@
+#include "common/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+
+namespace {
+
+// Reads every line of text with a buffer of size bytes, fed in reads of
+// chunk bytes.
+std::vector<std::string> lines_of(const std::string& text, std::size_t size = 200,
+                                  std::size_t chunk = 4096) {
+  MemorySource source(text, chunk);
+  TextInput in(source);
+  std::vector<std::string> lines;
+  char line[512];
+  while (in.read_line(line, size)) lines.emplace_back(line);
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(TextInputTest, ReadsLinesWithTheirNewlines) {
+  EXPECT_EQ(lines_of("one\ntwo\n\nlast"), (Lines{"one\n", "two\n", "\n", "last"}));
+  EXPECT_EQ(lines_of(""), Lines{});
+}
+
+TEST(TextInputTest, DropsEveryCarriageReturn) {
+  EXPECT_EQ(lines_of("a\r\nb\rc\r\r\n\r"), (Lines{"a\n", "bc\n"}));
+  EXPECT_EQ(lines_of("\r\r\r"), Lines{});
+}
+
+TEST(TextInputTest, CtrlZEndsTheText) {
+  EXPECT_EQ(lines_of("a\nb\x1A" "c\nd\n"), (Lines{"a\n", "b"}));
+  EXPECT_EQ(lines_of("\x1A" "a\n"), Lines{});
+}
+
+TEST(TextInputTest, LongLinesComeInPiecesOfOneLessThanTheBuffer) {
+  std::string long_line = std::string(199, 'a') + std::string(199, 'b') + "cc\n";
+  EXPECT_EQ(lines_of(long_line), (Lines{std::string(199, 'a'), std::string(199, 'b'), "cc\n"}));
+  // A line of exactly 199 characters leaves its newline for the next read.
+  EXPECT_EQ(lines_of(std::string(199, 'x') + "\n"), (Lines{std::string(199, 'x'), "\n"}));
+  // Carriage returns do not count toward the 199.
+  EXPECT_EQ(lines_of(std::string(198, 'y') + "\r\r\n"), Lines{std::string(198, 'y') + "\n"});
+}
+
+TEST(TextInputTest, LinesSpanningReadsComeOutWhole) {
+  std::string text = "first line\r\nsecond\n" + std::string(150, 'z') + "\n";
+  for (std::size_t chunk : {1, 2, 3, 7, 64}) {
+    EXPECT_EQ(lines_of(text, 200, chunk), (Lines{"first line\n", "second\n", std::string(150, 'z') + "\n"}))
+        << "chunk " << chunk;
+  }
+  std::string big(3 * TextInput::kBlockSize, 'q');
+  Lines pieces = lines_of(big, 200, TextInput::kBlockSize);
+  std::string joined;
+  for (const std::string& piece : pieces) joined += piece;
+  EXPECT_EQ(joined, big);
+}
+
+TEST(TextInputTest, NulBytesAreReadLikeAnyOther) {
+  MemorySource source(std::string("a\0b\nc\n", 6));
+  TextInput in(source);
+  char line[200];
+  ASSERT_TRUE(in.read_line(line, sizeof line));
+  EXPECT_EQ(std::string(line, 4), std::string("a\0b\n", 4));
+  ASSERT_TRUE(in.read_line(line, sizeof line));
+  EXPECT_STREQ(line, "c\n");
+}
+
+TEST(TextInputTest, AReadErrorEndsTheTextAndDropsThePartLine) {
+  MemorySource source("whole\npart of a line", 3);
+  source.fail_at = 12;
+  TextInput in(source);
+  char line[200];
+  ASSERT_TRUE(in.read_line(line, sizeof line));
+  EXPECT_STREQ(line, "whole\n");
+  EXPECT_FALSE(in.read_line(line, sizeof line));
+  EXPECT_FALSE(in.read_line(line, sizeof line));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "common/text_output.h"
+
+#include <charconv>
+#include <cstring>
+
+std::size_t expanded_size(std::string_view text) {
+  std::size_t size = text.size();
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (nl == nullptr) break;
+    ++size;
+    p = static_cast<const char*>(nl) + 1;
+  }
+  return size;
+}
+
+std::size_t expand_newlines(std::string_view text, char* out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  char* o = out;
+  while (p < end) {
+    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+    std::size_t run = static_cast<std::size_t>(stop - p);
+    std::memcpy(o, p, run);
+    o += run;
+    if (stop == end) break;
+    *o++ = '\r';
+    *o++ = '\n';
+    p = stop + 1;
+  }
+  return static_cast<std::size_t>(o - out);
+}
+
+void TextOutput::put(std::string_view text) {
+  // Worst case every byte is a newline and doubles; take the text in slices
+  // that are sure to fit in the room left.
+  while (!text.empty()) {
+    std::size_t room = kBlockSize - used_;
+    if (room < 2) {
+      flush();
+      continue;
+    }
+    std::size_t slice = text.size() < room ? text.size() : room;
+    if (expanded_size(text.substr(0, slice)) > room) slice = room / 2;
+    used_ += expand_newlines(text.substr(0, slice), buffer_ + used_);
+    text.remove_prefix(slice);
+  }
+}
+
+void TextOutput::put_number(long value) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+}
+
+void TextOutput::append_copies(std::string_view text, std::size_t size, std::uint64_t count) {
+  if (count == 0) return;
+  char* first = buffer_ + used_;
+  expand_newlines(text, first);
+  used_ += size;
+  // Double the run of copies until enough are there.
+  std::uint64_t have = 1;
+  while (have < count) {
+    std::uint64_t more = have < count - have ? have : count - have;
+    std::size_t bytes = static_cast<std::size_t>(more) * size;
+    std::memcpy(buffer_ + used_, first, bytes);
+    used_ += bytes;
+    have += more;
+  }
+}
+
+void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
+  if (text.empty() || count == 0) return;
+  std::size_t size = expanded_size(text);
+  if (size > kBlockSize) {
+    while (count-- > 0) put(text);
+    return;
+  }
+  // Top up the block that is being filled, then send it.
+  std::uint64_t fit = (kBlockSize - used_) / size;
+  std::uint64_t now = fit < count ? fit : count;
+  append_copies(text, size, now);
+  count -= now;
+  if (count == 0) return;
+  flush();
+  // A block of whole copies goes out as often as it is needed; the rest stays
+  // buffered for what follows.
+  std::uint64_t per_block = kBlockSize / size;
+  if (count >= per_block) {
+    append_copies(text, size, per_block);
+    while (count >= per_block) {
+      write_block(buffer_, used_);
+      count -= per_block;
+    }
+    used_ = 0;
+  }
+  append_copies(text, size, count);
+}
+
+void TextOutput::write_block(const char* data, std::size_t size) {
+  if (size > 0 && !sink_->write(data, size)) lost_ = true;
+}
+
+void TextOutput::flush() {
+  write_block(buffer_, used_);
+  used_ = 0;
+}
+
+bool TextOutput::finish() {
+  flush();
+  bool closed = sink_->close();
+  return closed && !lost_;
+}

@@ -1,0 +1,55 @@
+// An output text stream in the manner of a DOS text file: every newline goes
+// out as CR LF and nothing else is changed.  Output is gathered in one large
+// block and handed to the sink a block at a time.
+#ifndef STIK_COMMON_TEXT_OUTPUT_H
+#define STIK_COMMON_TEXT_OUTPUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/byte_stream.h"
+
+class TextOutput {
+ public:
+  static constexpr std::size_t kBlockSize = 128 * 1024;
+
+  explicit TextOutput(ByteSink& sink) : sink_(&sink) {}
+  TextOutput(const TextOutput&) = delete;
+  TextOutput& operator=(const TextOutput&) = delete;
+
+  // Writes text, each newline in it as CR LF.
+  void put(std::string_view text);
+  // Writes a signed decimal number.
+  void put_number(long value);
+  // Writes text count times over.  The text is expanded once and the copies
+  // go out in whole blocks, so a large count costs little more than its bytes.
+  void put_repeated(std::string_view text, std::uint64_t count);
+
+  // Hands what is buffered to the sink.
+  void flush();
+  // Flushes and closes the sink.  Returns true when every byte ever written
+  // reached the sink and the close succeeded.
+  bool finish();
+  // True once any write to the sink has failed.
+  bool lost() const { return lost_; }
+
+ private:
+  void write_block(const char* data, std::size_t size);
+  // Appends count copies of text, whose expanded size is expanded_size and
+  // which must fit in the room left.
+  void append_copies(std::string_view text, std::size_t expanded_size, std::uint64_t count);
+
+  ByteSink* sink_;
+  std::size_t used_ = 0;
+  bool lost_ = false;
+  char buffer_[kBlockSize];
+};
+
+// Copies text to out with each newline expanded to CR LF; returns the bytes
+// written.  out must have room for text.size() plus one byte per newline.
+std::size_t expand_newlines(std::string_view text, char* out);
+// The size of text once its newlines are expanded.
+std::size_t expanded_size(std::string_view text);
+
+#endif

@@ -1,0 +1,316 @@
+// The built stikrep, run in a fresh folder: standard output, the run log and
+// the exit status, byte for byte.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/run_program.h"
+
+namespace {
+
+std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string usage(const std::string& name) {
+  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] filename.typ\n" +
+              "   Where:\n"
+              "     -L# is the number of text lines on the label\n"
+              "     -C# is the number of columns on the label\n"
+              "     -B# is the number of blank lines between labels\n"
+              "     -N# is the number of labels to print\n"
+              "   Default values are L=8, C=40, B=1, N=10\n"
+              "   Maximum values are L=20, C=80\n");
+}
+
+std::string parameters(int lines, int columns, int blanks) {
+  return " Label Parameters:  Lines = " + std::to_string(lines) + ", Columns = " +
+         std::to_string(columns) + ", Blanks = " + std::to_string(blanks) + "\r\n";
+}
+
+std::string printed(int count) { return " " + std::to_string(count) + " Labels Printed\r\n"; }
+
+std::string spaces(std::size_t n) { return std::string(n, ' '); }
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+struct Case {
+  std::string name;
+  std::vector<std::string> args;
+  Files files;
+  std::string out;
+  std::optional<std::string> log;  // nothing: no run log may be made
+  int status = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class StikrepTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StikrepTest, OutputLogAndStatus) {
+  const Case& c = GetParam();
+  Scratch scratch;
+  for (const auto& [name, bytes] : c.files) scratch.write(name, bytes);
+  RunResult result = run_program(stikrep(), c.args, scratch.dir());
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(scratch.read("stikrep.log"), c.log);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.err, "");
+}
+
+std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+const Files kLabelA{{"a.lbl", "A\n"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, StikrepTest,
+    ::testing::Values(
+        Case{"NoArguments", {}, {}, usage(stikrep()), std::nullopt},
+        Case{"OptionsWithoutALabelFile", {"-L5"}, {}, usage(stikrep()), std::nullopt},
+        Case{"LastFailureWins", {"-C100", "-L30", "a.lbl"}, kLabelA,
+             usage(stikrep()) + " Max Lines Exceeded\r\n", std::nullopt},
+        Case{"AGoodValueDoesNotClearTheError", {"-C100", "-C50", "a.lbl"}, kLabelA,
+             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt},
+        Case{"BadOptionLastHasNoMessage", {"-C100", "-X", "a.lbl"}, kLabelA, usage(stikrep()),
+             std::nullopt},
+        Case{"BadOptionFirstIsReplaced", {"-X", "-C100", "a.lbl"}, kLabelA,
+             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt},
+        Case{"DashAloneIsABadOption", {"-", "a.lbl"}, kLabelA, usage(stikrep()), std::nullopt},
+        Case{"CountZero", {"-N0", "a.lbl"}, kLabelA, usage(stikrep()) + " Label Count is Zero\r\n",
+             std::nullopt},
+        Case{"CountWithoutDigits", {"-Nx", "a.lbl"}, kLabelA,
+             usage(stikrep()) + " Label Count is Zero\r\n", std::nullopt},
+        Case{"CountAlone", {"-N", "a.lbl"}, kLabelA, usage(stikrep()) + " Label Count is Zero\r\n",
+             std::nullopt},
+        Case{"CountWrapsToZero", {"-n65536", "a.lbl"}, kLabelA,
+             usage(stikrep()) + " Label Count is Zero\r\n", std::nullopt},
+        Case{"LinesAboveTheLimit", {"-L21", "a.lbl"}, kLabelA,
+             usage(stikrep()) + " Max Lines Exceeded\r\n", std::nullopt},
+        Case{"ColumnsAboveTheLimit", {"a.lbl", "-c81"}, kLabelA,
+             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt},
+        Case{"ErrorsLeaveAnOldLogAlone", {"-L21", "a.lbl"}, {{"a.lbl", "A\n"}, {"stikrep.log", "old\n"}},
+             usage(stikrep()) + " Max Lines Exceeded\r\n", "old\n"}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StikrepTest,
+    ::testing::Values(
+        Case{"CentresVerbatimAndStopsAtTheNextLabel",
+             {"-L3", "-C20", "-B2", "-N2", "f.lbl"},
+             {{"f.lbl", "; comment\n\nAda\n   12 Quay\n\t\"  raw  \nNext\n ignored\n"}},
+             crlf(spaces(7) + "Ada\n" + spaces(5) + "12 Quay\n  raw  \n\n\n" + spaces(7) + "Ada\n" +
+                  spaces(5) + "12 Quay\n  raw  \n\n\n"),
+             parameters(3, 20, 2) + printed(2)},
+        Case{"DefaultsGiveTenCopiesOfEightRows",
+             {"f.lbl"},
+             {{"f.lbl", "Hi\n"}},
+             [] {
+               std::string copy = crlf(spaces(18) + "Hi\n" + std::string(8, '\n'));
+               std::string all;
+               for (int i = 0; i < 10; ++i) all += copy;
+               return all;
+             }(),
+             parameters(8, 40, 1) + printed(10)},
+        Case{"CutLinesAreLogged",
+             {"-L2", "-C10", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "Abcdefghijkl\n  0123456789\n"}},
+             "Abcdefghij\r\n0123456789\r\n",
+             parameters(2, 10, 0) + " Truncation of:\r\n    Abcdefghijkl\r\n" +
+                 " Truncation of:\r\n    0123456789\r\n" + printed(1)},
+        Case{"ACutLastLineWithoutNewlineRunsIntoTheNextEntry",
+             {"-L1", "-C3", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "Abcdef"}},
+             "Abc\r\n",
+             parameters(1, 3, 0) + " Truncation of:\r\n    Abcdef 1 Labels Printed\r\n"},
+        Case{"ALastLineWithoutNewlineRunsIntoTheNextCopy",
+             {"-L1", "-C8", "-B0", "-N2", "f.lbl"},
+             {{"f.lbl", "Ab"}},
+             "  Ab  Ab",
+             parameters(1, 8, 0) + printed(2)},
+        Case{"ExtraLinesAreReportedOnce",
+             {"-L2", "-C6", "-N1", "f.lbl"},
+             {{"f.lbl", "A\n b\n c\n d\n"}},
+             " A\r\n b\r\n\r\n",
+             parameters(2, 6, 1) + " Number of Lines Exceeded\r\n    A\r\n    b\r\n" + printed(1)},
+        Case{"NoStartLinePrintsOnlyBlankLines",
+             {"-L2", "-N3", "f.lbl"},
+             {{"f.lbl", "; nothing\n  orphan\n\n"}},
+             "\r\n\r\n\r\n",
+             parameters(2, 40, 1) + printed(3)},
+        Case{"EmptyFile", {"-N2", "-B0", "f.lbl"}, {{"f.lbl", ""}}, "", parameters(8, 40, 0) + printed(2)},
+        Case{"ZeroLinesLeavesTheLabelEmpty",
+             {"-L0", "-N2", "f.lbl"},
+             kLabelA.empty() ? Files{} : Files{{"f.lbl", "A\n b\n"}},
+             "",
+             parameters(0, 40, 1) + " Number of Lines Exceeded\r\n" +
+                 " Attempt to print empty label\r\n Attempt to print empty label\r\n" + printed(0)},
+        Case{"NegativeValuesRunNoTimes",
+             {"-L-1", "-B-1", "-N-1", "a.lbl"},
+             kLabelA,
+             "",
+             parameters(-1, 40, -1) + " Number of Lines Exceeded\r\n" + printed(0)},
+        Case{"NegativeColumnsLayOutAsZero",
+             {"-L1", "-C40000", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "Ab\n"}},
+             "\r\n",
+             parameters(1, -25536, 0) + " Truncation of:\r\n    Ab\r\n" + printed(1)},
+        Case{"ColumnsWrapToZero",
+             {"-L1", "-C65536", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "Ab\n"}},
+             "\r\n",
+             parameters(1, 0, 0) + " Truncation of:\r\n    Ab\r\n" + printed(1)},
+        Case{"TheLimitsThemselvesAreAccepted",
+             {"-L20", "-C80", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "Ab\n"}},
+             crlf(spaces(38) + "Ab\n" + std::string(19, '\n')),
+             parameters(20, 80, 0) + printed(1)},
+        Case{"PercentSignsPrintAsThemselves",
+             {"-L1", "-C10", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "100%\n"}},
+             "  100%\r\n",
+             parameters(1, 10, 0) + printed(1)},
+        Case{"CarriageReturnsAreDroppedAndCtrlZEndsTheFile",
+             {"-L3", "-C6", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "Ab\r\n  cd\r\n\x1A  ef\n"}},
+             " Ab\r\n cd\r\n\r\n",
+             parameters(3, 6, 0) + printed(1)},
+        Case{"ALongVerbatimLineIsCutToTheRowAndLogged",
+             {"-L1", "-C10", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", "\"" + std::string(90, 'x') + "\n"}},
+             std::string(80, 'x') + "\r\n",
+             parameters(1, 10, 0) + " Truncation of:\r\n    \"" + std::string(90, 'x') + "\r\n" + printed(1)},
+        Case{"LowerCaseLetters",
+             {"-l5", "-c12", "-b0", "-n1", "a.lbl"},
+             kLabelA,
+             "    A\r\n\r\n\r\n\r\n\r\n",
+             parameters(5, 12, 0) + printed(1)},
+        Case{"ASpaceAfterTheLetterReadsZero",
+             {"-N1", "-L", "5", "a.lbl"},
+             kLabelA,
+             "",
+             parameters(0, 40, 1) + " Number of Lines Exceeded\r\n Attempt to print empty label\r\n" +
+                 printed(0)},
+        Case{"TheLastNameWinsAndLaterOptionsApply",
+             {"-N1", "-L1", "-B0", "first.lbl", "second.lbl", "-C6"},
+             {{"first.lbl", "One\n"}, {"second.lbl", "Two\n"}},
+             "Two\r\n",
+             parameters(1, 6, 0) + printed(1)},
+        Case{"EachRunRecreatesTheLog",
+             {"-N1", "-L1", "a.lbl"},
+             {{"a.lbl", "A\n"}, {"stikrep.log", "an older run\n and more of it\n"}},
+             spaces(18) + "A\r\n\r\n",
+             parameters(1, 40, 1) + printed(1)}),
+    case_name);
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, StikrepTest,
+    ::testing::Values(
+        Case{"MissingLabelFile", {"missing%s.lbl"}, {}, " Cannot open missing%s.lbl\r\n", std::nullopt},
+        Case{"MissingLabelFileLeavesAnOldLogAlone", {"nope"}, {{"stikrep.log", "old"}},
+             " Cannot open nope\r\n", "old"},
+        Case{"ASpaceAfterTheLetterNamesALabelFile", {"-L", "5"}, {}, " Cannot open 5\r\n", std::nullopt},
+        Case{"EmptyName", {""}, {}, " Cannot open \r\n", std::nullopt},
+        Case{"TheLabelFileIsTheLog", {"stikrep.log"}, {{"stikrep.log", "Keep me\n"}},
+             " Cannot create log file stikrep.log\r\n", "Keep me\n"},
+        Case{"TheLabelFileIsTheLogByAnotherPath", {"./stikrep.log"}, {{"stikrep.log", "Keep me\n"}},
+             " Cannot create log file stikrep.log\r\n", "Keep me\n"}),
+    case_name);
+
+// Runs that need the folder set up beyond plain files.
+class StikrepFolderTest : public ::testing::Test {
+ protected:
+  RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    return run_program(stikrep(), args, scratch.dir(), options);
+  }
+  Scratch scratch;
+};
+
+TEST_F(StikrepFolderTest, ADirectoryCannotBeOpenedAsALabelFile) {
+  ASSERT_EQ(mkdir(scratch.path("labels").c_str(), 0777), 0);
+  RunResult result = run({"labels"});
+  EXPECT_EQ(result.out, " Cannot open labels\r\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikrep.log"), std::nullopt);
+}
+
+TEST_F(StikrepFolderTest, AnotherLinkToTheLogIsNotTakenAsTheLabel) {
+  scratch.write("stikrep.log", "Keep me\n");
+  ASSERT_EQ(symlink("stikrep.log", scratch.path("soft.lbl").c_str()), 0);
+  ASSERT_EQ(link(scratch.path("stikrep.log").c_str(), scratch.path("hard.lbl").c_str()), 0);
+  for (const char* name : {"soft.lbl", "hard.lbl"}) {
+    RunResult result = run({name});
+    EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n") << name;
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(scratch.read("stikrep.log"), "Keep me\n");
+  }
+  // The same holds when the log is the link and the label the file.
+  ASSERT_EQ(unlink(scratch.path("stikrep.log").c_str()), 0);
+  ASSERT_EQ(symlink("hard.lbl", scratch.path("stikrep.log").c_str()), 0);
+  EXPECT_EQ(run({"hard.lbl"}).out, " Cannot create log file stikrep.log\r\n");
+  EXPECT_EQ(scratch.read("hard.lbl"), "Keep me\n");
+}
+
+TEST_F(StikrepFolderTest, ALogThatCannotBeCreated) {
+  scratch.write("a.lbl", "A\n");
+  ASSERT_EQ(mkdir(scratch.path("stikrep.log").c_str(), 0777), 0);
+  RunResult result = run({"a.lbl"});
+  EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(StikrepFolderTest, ALogThatCannotBeWrittenEndsWith255AfterTheLabels) {
+  scratch.write("a.lbl", "A\n");
+  ASSERT_EQ(symlink("/dev/full", scratch.path("stikrep.log").c_str()), 0);
+  RunResult result = run({"-N2", "-L1", "-B0", "a.lbl"});
+  EXPECT_EQ(result.out, spaces(18) + "A\r\n" + spaces(18) + "A\r\n");
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(StikrepFolderTest, LostStandardOutputEndsWith255AndTheLogIsStillWritten) {
+  scratch.write("a.lbl", "A\n");
+  RunResult result = run({"-N3", "a.lbl"}, RunOptions{"/dev/full", false});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(scratch.read("stikrep.log"), parameters(8, 40, 1) + printed(3));
+  EXPECT_EQ(run({}, RunOptions{"/dev/full", false}).status, 255);
+  EXPECT_EQ(run({"missing"}, RunOptions{"/dev/full", false}).status, 255);
+}
+
+TEST_F(StikrepFolderTest, AnEmptyArgumentVectorShowsTheUsageAsStikrep) {
+  RunResult result = run({}, RunOptions{"", true});
+  EXPECT_EQ(result.out, usage("stikrep"));
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(StikrepFolderTest, ManyCopiesOfAFullLabelAreAllAlike) {
+  std::string file = "; a full label\n";
+  std::string row = std::string(80, '#') + "\n";
+  for (int i = 0; i < 20; ++i) file += (i == 0 ? "" : " ") + row;
+  scratch.write("full.lbl", file);
+  RunResult result = run({"-L20", "-C80", "-B0", "-N32767", "full.lbl"});
+  std::string copy;
+  for (int i = 0; i < 20; ++i) copy += std::string(80, '#') + "\r\n";
+  ASSERT_EQ(result.out.size(), copy.size() * 32767);
+  for (std::size_t at = 0; at < result.out.size(); at += copy.size()) {
+    ASSERT_EQ(result.out.compare(at, copy.size(), copy), 0) << "copy at byte " << at;
+  }
+  std::string cut = " Truncation of:\r\n    " + std::string(80, '#') + "\r\n";
+  std::string log = parameters(20, 80, 0);
+  for (int i = 0; i < 20; ++i) log += cut;
+  EXPECT_EQ(scratch.read("stikrep.log"), log + printed(32767));
+}
+
+}  // namespace
