@@ -10,7 +10,7 @@
 
 class TextInput {
  public:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
   explicit TextInput(ByteSource& source) : source_(&source) {}
   TextInput(const TextInput&) = delete;
@@ -31,7 +31,7 @@ class TextInput {
   std::size_t end_ = 0;
   bool finished_ = false;  // end of file, Ctrl-Z or a read error seen
   bool failed_ = false;    // the end came from a read error
-  char buffer_[kBlockSize];
+  char buffer_[kBlockSize] = {};
 };
 
 #endif

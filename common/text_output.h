@@ -12,7 +12,7 @@
 
 class TextOutput {
  public:
-  static constexpr std::size_t kBlockSize = 128 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
 
   explicit TextOutput(ByteSink& sink) : sink_(&sink) {}
   TextOutput(const TextOutput&) = delete;
@@ -43,7 +43,7 @@ class TextOutput {
   ByteSink* sink_;
   std::size_t used_ = 0;
   bool lost_ = false;
-  char buffer_[kBlockSize];
+  char buffer_[kBlockSize] = {};
 };
 
 // Copies text to out with each newline expanded to CR LF; returns the bytes

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace stikgrid {
+
 bool scan_command_line(int argc, const char* const* argv, LabelSettings& settings) {
   bool good = true;
   for (int i = 1; i < argc; ++i) {
@@ -31,3 +33,5 @@ void print_usage(TextOutput& out, const char* program_name) {
   out.put_number(kStikgridDefaults.label_count);
   out.put(")\n");
 }
+
+}  // namespace stikgrid

@@ -5,6 +5,8 @@
 #include "common/label_settings.h"
 #include "common/text_output.h"
 
+namespace stikgrid {
+
 // The settings stikgrid starts from.
 constexpr LabelSettings kStikgridDefaults{8, 40, 1, 5};
 
@@ -14,5 +16,7 @@ bool scan_command_line(int argc, const char* const* argv, LabelSettings& setting
 
 // Writes the usage text, naming the program as program_name.
 void print_usage(TextOutput& out, const char* program_name);
+
+}  // namespace stikgrid
 
 #endif

@@ -8,6 +8,8 @@
 
 namespace {
 
+using stikgrid::kStikgridDefaults;
+
 FileSink output_sink(standard_output_fd());
 TextOutput output(output_sink);
 
@@ -16,11 +18,11 @@ TextOutput output(output_sink);
 int main(int argc, char** argv) {
   LabelSettings settings = kStikgridDefaults;
   int status = 0;
-  if (scan_command_line(argc, argv, settings)) {
+  if (stikgrid::scan_command_line(argc, argv, settings)) {
     print_pattern(output, settings);
   } else {
     // A program started with no name at all, or an empty one, is still stikgrid.
-    print_usage(output, argc > 0 && argv[0][0] != '\0' ? argv[0] : "stikgrid");
+    stikgrid::print_usage(output, argc > 0 && argv[0][0] != '\0' ? argv[0] : "stikgrid");
     status = 1;
   }
   // A write to standard output that was lost, a full disk say, must not

@@ -28,6 +28,7 @@ struct ReaderRig {
   }
   std::vector<std::string> rows() const {
     std::vector<std::string> all;
+    all.reserve(static_cast<std::size_t>(image.used_rows()));
     for (int r = 0; r < image.used_rows(); ++r) all.emplace_back(image.row_text(r));
     return all;
   }
@@ -91,7 +92,7 @@ TEST(LabelReaderTest, ExtraLinesAreDroppedAndReportedOnce) {
 }
 
 TEST(LabelReaderTest, WithNoLinesEveryLineIsExtraAndTheImageStaysEmpty) {
-  for (std::int16_t lines : {0, -1, -32768}) {
+  for (std::int16_t lines : {std::int16_t{0}, std::int16_t{-1}, std::int16_t{INT16_MIN}}) {
     auto rig = std::make_unique<ReaderRig>("A\n b\n", LabelSettings{lines, 5, 0, 1});
     EXPECT_TRUE(rig->image.label_empty());
     EXPECT_EQ(rig->log_sink.bytes, " Number of Lines Exceeded\r\n") << lines;
@@ -102,8 +103,7 @@ TEST(LabelReaderTest, AVeryTallLabelNeverCarriesTheRowRound) {
   std::string file = "Top\n";
   for (int i = 0; i < 70000; ++i) file += " x\n";
   file += " late\n";
-  ReaderRig* rig = new ReaderRig(file, LabelSettings{20, 4, 0, 1});
-  std::unique_ptr<ReaderRig> owner(rig);
+  auto rig = std::make_unique<ReaderRig>(file, LabelSettings{20, 4, 0, 1});
   Rows expected(20, "x\n");
   expected[0] = "Top\n";
   EXPECT_EQ(rig->rows(), expected);
@@ -117,7 +117,8 @@ TEST(LabelReaderTest, PiecesOfALongLineAreLinesOfTheirOwn) {
   struct Case {
     std::string file;
     Rows rows;
-  } cases[] = {
+  };
+  const Case cases[] = {
       // The second piece starts with a letter and so ends the label.
       {a199 + "bbb\n  after\n", {a199.substr(0, 10) + "\n", "\n", "\n", "\n"}},
       // A piece that is only the newline is an empty line.

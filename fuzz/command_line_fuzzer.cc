@@ -1,0 +1,120 @@
+// Feeds arbitrary argument vectors (the input split at NUL bytes) through
+// both programs' option scans and the number rule, and checks them against a
+// plain reference: strtol on the same text, reduced modulo 65536, wherever
+// the number fits in 32 bits.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/label_settings.h"
+#include "stikgrid/command_line.h"
+#include "stikrep/command_line.h"
+
+namespace {
+
+void check(bool condition, const char* what) {
+  if (!condition) {
+    (void)std::fprintf(stderr, "mismatch: %s\n", what);
+    std::abort();
+  }
+}
+
+// strtol's reading wherever it is the number rule's too: text with no digits
+// gives 0 either way, and a number under 2^32 gathers without wrapping.
+void check_number(const char* text) {
+  std::int16_t ours = option_number(text);
+  errno = 0;
+  char* end = nullptr;
+  long long value = std::strtoll(text, &end, 10);
+  if (errno == ERANGE || value >= (1LL << 32) || value <= -(1LL << 32)) return;
+  auto reference = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned long long>(value) & 0xFFFFU));
+  check(ours == reference, "option number differs from strtol");
+}
+
+std::int16_t* field_of(LabelSettings& s, char letter) {
+  switch (letter) {
+    case 'L': case 'l': return &s.lines;
+    case 'C': case 'c': return &s.columns;
+    case 'B': case 'b': return &s.blanks;
+    case 'N': case 'n': return &s.label_count;
+    default: return nullptr;
+  }
+}
+
+bool same(const LabelSettings& a, const LabelSettings& b) {
+  return a.lines == b.lines && a.columns == b.columns && a.blanks == b.blanks &&
+         a.label_count == b.label_count;
+}
+
+struct Reference {
+  LabelSettings rep = kStikrepDefaults;
+  OptionError rep_error = OptionError::None;
+  int label_file = 0;
+  LabelSettings grid = stikgrid::kStikgridDefaults;
+  bool grid_good = true;
+};
+
+// The scans as the programs' users are told them: in stikrep the last
+// failure wins; in stikgrid any failure sticks.
+Reference scan_reference(const std::vector<std::string>& words) {
+  Reference r;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.empty() || w[0] != '-') {
+      r.label_file = static_cast<int>(i);
+      continue;
+    }
+    char letter = w.size() > 1 ? w[1] : '\0';
+    std::int16_t* rep_field = field_of(r.rep, letter);
+    std::int16_t* grid_field = field_of(r.grid, letter);
+    if (rep_field == nullptr) {
+      r.rep_error = OptionError::BadOption;
+      r.grid_good = false;
+      continue;
+    }
+    check_number(w.c_str() + 2);
+    std::int16_t value = option_number(w.c_str() + 2);
+    *rep_field = value;
+    *grid_field = value;
+    if (value == 0) r.grid_good = false;
+    if (rep_field == &r.rep.columns && value > 80) r.rep_error = OptionError::MaxColumnsExceeded;
+    if (rep_field == &r.rep.lines && value > 20) r.rep_error = OptionError::MaxLinesExceeded;
+    if (rep_field == &r.rep.label_count && value == 0) r.rep_error = OptionError::LabelCountZero;
+  }
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> words{"prog"};
+  std::string word;
+  for (std::size_t i = 0; i < size && words.size() < 64; ++i) {
+    if (data[i] == 0) {
+      words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  if (words.size() < 64) words.push_back(word);
+  std::vector<const char*> argv;
+  argv.reserve(words.size() + 1);
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(words.size());
+
+  Reference reference = scan_reference(words);
+
+  CommandLine scanned = scan_command_line(argc, argv.data());
+  check(same(scanned.settings, reference.rep), "stikrep settings");
+  check(scanned.error == reference.rep_error, "stikrep option error");
+  check(scanned.label_file == reference.label_file, "stikrep label file");
+  LabelSettings grid_scanned = stikgrid::kStikgridDefaults;
+  check(stikgrid::scan_command_line(argc, argv.data(), grid_scanned) == reference.grid_good, "stikgrid error");
+  check(same(grid_scanned, reference.grid), "stikgrid settings");
+  return 0;
+}

@@ -1,0 +1,166 @@
+// Feeds arbitrary label files, with settings of any 16-bit value, through the
+// reader, the image and the printing of copies, all in memory, and checks
+// what must always hold besides memory safety: every row fits its buffer,
+// the output is labels_printed identical copies, and the run log is a
+// sequence of whole entries.
+//
+// Input: eight bytes of settings (lines, columns, blanks, label_count, each
+// little-endian), one byte that sets how many bytes each read of the file
+// returns, then the label file.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/label_settings.h"
+#include "common/test_support.h"
+#include "common/text_input.h"
+#include "common/text_output.h"
+#include "stikrep/label_image.h"
+#include "stikrep/label_reader.h"
+#include "stikrep/run_log.h"
+
+namespace {
+
+void check(bool condition, const char* what) {
+  if (!condition) {
+    (void)std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// Compares what is printed, as it comes, with copies of one expected copy,
+// so that any number of copies can be checked without keeping them.
+class CopyCheckingSink final : public ByteSink {
+ public:
+  bool write(const char* data, std::size_t size) override {
+    for (std::size_t i = 0; i < size;) {
+      check(!copy.empty(), "output from a copy that should be empty");
+      std::size_t in_copy = copy.size() - offset;
+      std::size_t n = size - i < in_copy ? size - i : in_copy;
+      check(std::memcmp(data + i, copy.data() + offset, n) == 0, "copies differ");
+      i += n;
+      offset = (offset + n) % copy.size();
+      total += n;
+    }
+    return true;
+  }
+  bool close() override { return true; }
+
+  std::string copy;
+  std::size_t offset = 0;
+  std::uint64_t total = 0;
+};
+
+std::int16_t take16(const std::uint8_t* data) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(data[0] | (data[1] << 8)));
+}
+
+// True when log[from, to) is a run of truncation entries.  The text of each
+// is a line before its cut: 1 to 199 characters, with no carriage return
+// (the reader drops them) or NUL, and a newline only at its end.  A text
+// without a newline lets the next entry begin at once, so where one entry
+// ends is not always plain; any consistent reading is accepted.
+bool truncations_only(const std::string& log, std::size_t from, std::size_t to) {
+  static const std::string heading = " Truncation of:\r\n    ";
+  std::vector<bool> reach(to - from + 1, false);
+  reach[0] = true;
+  for (std::size_t p = from; p < to; ++p) {
+    if (!reach[p - from]) continue;
+    if (log.compare(p, heading.size(), heading) != 0) continue;
+    std::size_t text = p + heading.size();
+    for (std::size_t q = text, chars = 0; q < to && chars < 199; ++q, ++chars) {
+      char c = log[q];
+      if (c == '\0' || c == '\n') break;
+      if (c == '\r') {
+        if (q + 1 < to && log[q + 1] == '\n') reach[q + 2 - from] = true;
+        break;
+      }
+      reach[q + 1 - from] = true;
+    }
+  }
+  return reach[to - from];
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 9) return 0;
+  LabelSettings settings{take16(data), take16(data + 2), take16(data + 4), take16(data + 6)};
+  std::size_t chunk = 1 + data[8] % 97;
+  std::string file(reinterpret_cast<const char*>(data + 9), size - 9);
+
+  auto source = std::make_unique<MemorySource>(file, chunk);
+  auto input = std::make_unique<TextInput>(*source);
+  auto out_sink = std::make_unique<CopyCheckingSink>();
+  auto log_sink = std::make_unique<MemorySink>();
+  auto out = std::make_unique<TextOutput>(*out_sink);
+  auto log_out = std::make_unique<TextOutput>(*log_sink);
+  auto log = std::make_unique<RunLog>(*log_out);
+  auto image = std::make_unique<LabelImage>(settings, *log, *out);
+
+  log->log_parameters(settings);
+  read_label(*input, settings, *image, *log);
+
+  // Every row in use fits its buffer: at most 81 characters, a newline only
+  // at the end.
+  std::string copy;
+  for (int row = 0; row < image->used_rows(); ++row) {
+    const char* text = image->row_text(row);
+    std::size_t length = strnlen(text, ROW_CAPACITY);
+    check(length < ROW_CAPACITY, "row longer than its buffer");
+    const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
+    check(newline == nullptr || newline == text + length - 1, "newline inside a row");
+    copy.append(text, length);
+  }
+  if (settings.blanks > 0) copy.append(static_cast<std::size_t>(settings.blanks), '\n');
+  out_sink->copy = crlf(copy);
+
+  // The rows of the lines-exceeded entry, should there be one, are the rows
+  // as they stand now: nothing is stored after the first extra line.
+  std::string exceeded = " Number of Lines Exceeded\n";
+  for (int row = 0; row < image->used_rows(); ++row) exceeded += std::string("   ") + image->row_text(row);
+  exceeded = crlf(exceeded);
+
+  bool empty = image->label_empty();
+  image->print_copies(settings.label_count);
+  log->log_labels_printed(image->labels_printed());
+  check(out->finish() && log_out->finish(), "a write to memory failed");
+
+  int expected_count = empty || settings.label_count < 0 ? 0 : settings.label_count;
+  check(image->labels_printed() == expected_count, "wrong count of labels printed");
+  check(out_sink->total == static_cast<std::uint64_t>(expected_count) * out_sink->copy.size(),
+        "output is not a whole number of copies");
+
+  const std::string& text = log_sink->bytes;
+  std::string head = crlf(" Label Parameters:  Lines = " + std::to_string(settings.lines) +
+                          ", Columns = " + std::to_string(settings.columns) +
+                          ", Blanks = " + std::to_string(settings.blanks) + "\n");
+  std::string tail;
+  if (empty && settings.label_count > 0) {
+    for (int i = 0; i < settings.label_count; ++i) tail += " Attempt to print empty label\r\n";
+  }
+  tail += " " + std::to_string(image->labels_printed()) + " Labels Printed\r\n";
+  check(text.size() >= head.size() + tail.size(), "log too short");
+  check(text.compare(0, head.size(), head) == 0, "parameter entry");
+  check(text.compare(text.size() - tail.size(), tail.size(), tail) == 0, "closing entries");
+  std::size_t middle_end = text.size() - tail.size();
+  bool whole = truncations_only(text, head.size(), middle_end);
+  if (!whole && middle_end >= head.size() + exceeded.size() &&
+      text.compare(middle_end - exceeded.size(), exceeded.size(), exceeded) == 0) {
+    whole = truncations_only(text, head.size(), middle_end - exceeded.size());
+  }
+  check(whole, "log entries are not whole");
+  return 0;
+}
