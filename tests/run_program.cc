@@ -1,31 +1,46 @@
 #include "tests/run_program.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <ftw.h>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
 
 Scratch::Scratch() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/stik-test-XXXXXX";
+#ifdef _WIN32
+  // Windows has no mkdtemp; a folder that another run made first is skipped.
+  for (unsigned attempt = 0;; ++attempt) {
+    fs::path candidate = fs::temp_directory_path() /
+                         ("stik-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
+    if (fs::create_directory(candidate)) {
+      dir_ = candidate.generic_string();
+      return;
+    }
+  }
+#else
+  std::string pattern = (fs::temp_directory_path() / "stik-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
+#endif
 }
 
 Scratch::~Scratch() {
-  nftw(
-      dir_.c_str(),
-      [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
-      FTW_DEPTH | FTW_PHYS);
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
 }
 
 void Scratch::write(const std::string& name, const std::string& bytes) const {
@@ -40,21 +55,94 @@ std::optional<std::string> Scratch::read(const std::string& name) const {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::string program_path(const char* variable, const char* built) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0' ? value : built;
+}
+
 namespace {
 
-std::string slurp(int fd) {
+std::string read_all(std::FILE* file) {
   std::string bytes;
+  std::rewind(file);
   char chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
   return bytes;
 }
 
 }  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// Quotes one argument so that the C runtime's parsing of the command line
+// gives it back unchanged: backslashes count only before a quote.
+std::string quote_argument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  quoted += '"';
+  return quoted;
+}
+
+HANDLE inheritable(std::FILE* file) {
+  auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd, const RunOptions& options) {
+  if (options.raw_argv || !options.stdout_path.empty()) {
+    throw std::runtime_error("raw argument vectors and redirection need a POSIX system");
+  }
+  std::string command_line = quote_argument(program);
+  for (const std::string& arg : args) command_line += " " + quote_argument(arg);
+
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (out == nullptr || err == nullptr) throw std::runtime_error("tmpfile failed");
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                          nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = inheritable(out);
+  startup.hStdError = inheritable(err);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(),
+                      &startup, &process)) {
+    throw std::runtime_error("cannot start " + program);
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(in);
+  RunResult result{static_cast<int>(code), read_all(out), read_all(err)};
+  std::fclose(out);
+  std::fclose(err);
+  return result;
+}
+
+#else
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd, const RunOptions& options) {
@@ -68,24 +156,21 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
   // Standard output and standard error go to unlinked files outside the
   // program's folder, so that the folder holds only what the program made.
-  char out_name[] = "/tmp/stik-out-XXXXXX";
-  char err_name[] = "/tmp/stik-err-XXXXXX";
-  int out_fd = mkstemp(out_name);
-  int err_fd = mkstemp(err_name);
-  if (out_fd < 0 || err_fd < 0) throw std::runtime_error("mkstemp failed");
-  ::unlink(out_name);
-  ::unlink(err_name);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (out == nullptr || err == nullptr) throw std::runtime_error("tmpfile failed");
 
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     int in = ::open("/dev/null", O_RDONLY);
-    int out = options.stdout_path.empty() ? out_fd
-                                          : ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (in < 0 || out < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
+    int out_fd = options.stdout_path.empty()
+                     ? fileno(out)
+                     : ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (in < 0 || out_fd < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
     ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err_fd, 2);
+    ::dup2(out_fd, 1);
+    ::dup2(fileno(err), 2);
     char* empty_env[] = {nullptr};
     ::execve(program.c_str(), argv.data(), empty_env);
     _exit(127);
@@ -93,17 +178,10 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   int wstatus = 0;
   while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
   }
-  RunResult result{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, "", ""};
-  ::lseek(out_fd, 0, SEEK_SET);
-  ::lseek(err_fd, 0, SEEK_SET);
-  result.out = slurp(out_fd);
-  result.err = slurp(err_fd);
-  ::close(out_fd);
-  ::close(err_fd);
+  RunResult result{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, read_all(out), read_all(err)};
+  std::fclose(out);
+  std::fclose(err);
   return result;
 }
 
-std::string program_path(const char* variable, const char* built) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0' ? value : built;
-}
+#endif

@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
              "|----\r\n", 0}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+#ifndef _WIN32
+// A full disk, a raw argument vector: POSIX systems give the tests these.
 TEST(StikgridRunTest, AnEmptyArgumentVectorIsNoArguments) {
   Scratch scratch;
   RunResult result = run_program(stikgrid(), {}, scratch.dir(), RunOptions{"", true});
@@ -91,6 +93,7 @@ TEST(StikgridRunTest, LostStandardOutputEndsWith255) {
   EXPECT_EQ(run_program(stikgrid(), {}, scratch.dir(), RunOptions{"/dev/full", false}).status, 255);
   EXPECT_EQ(run_program(stikgrid(), {"-B0"}, scratch.dir(), RunOptions{"/dev/full", false}).status, 255);
 }
+#endif
 
 TEST(StikgridRunTest, HugeLabelsAreWhole) {
   Scratch scratch;

@@ -2,13 +2,11 @@
 // the exit status, byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "tests/run_program.h"
 
@@ -238,8 +236,10 @@ class StikrepFolderTest : public ::testing::Test {
   Scratch scratch;
 };
 
+namespace fs = std::filesystem;
+
 TEST_F(StikrepFolderTest, ADirectoryCannotBeOpenedAsALabelFile) {
-  ASSERT_EQ(mkdir(scratch.path("labels").c_str(), 0777), 0);
+  ASSERT_TRUE(fs::create_directory(scratch.path("labels")));
   RunResult result = run({"labels"});
   EXPECT_EQ(result.out, " Cannot open labels\r\n");
   EXPECT_EQ(result.status, 0);
@@ -248,32 +248,42 @@ TEST_F(StikrepFolderTest, ADirectoryCannotBeOpenedAsALabelFile) {
 
 TEST_F(StikrepFolderTest, AnotherLinkToTheLogIsNotTakenAsTheLabel) {
   scratch.write("stikrep.log", "Keep me\n");
-  ASSERT_EQ(symlink("stikrep.log", scratch.path("soft.lbl").c_str()), 0);
-  ASSERT_EQ(link(scratch.path("stikrep.log").c_str(), scratch.path("hard.lbl").c_str()), 0);
-  for (const char* name : {"soft.lbl", "hard.lbl"}) {
-    RunResult result = run({name});
-    EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n") << name;
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(scratch.read("stikrep.log"), "Keep me\n");
-  }
-  // The same holds when the log is the link and the label the file.
-  ASSERT_EQ(unlink(scratch.path("stikrep.log").c_str()), 0);
-  ASSERT_EQ(symlink("hard.lbl", scratch.path("stikrep.log").c_str()), 0);
-  EXPECT_EQ(run({"hard.lbl"}).out, " Cannot create log file stikrep.log\r\n");
-  EXPECT_EQ(scratch.read("hard.lbl"), "Keep me\n");
+  fs::create_hard_link(scratch.path("stikrep.log"), scratch.path("hard.lbl"));
+  RunResult result = run({"hard.lbl"});
+  EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikrep.log"), "Keep me\n");
 }
+
+#ifndef _WIN32
+TEST_F(StikrepFolderTest, ASymbolicLinkToOrFromTheLogIsNotTakenAsTheLabel) {
+  scratch.write("stikrep.log", "Keep me\n");
+  fs::create_symlink("stikrep.log", scratch.path("soft.lbl"));
+  RunResult result = run({"soft.lbl"});
+  EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikrep.log"), "Keep me\n");
+  // The same holds when the log is the link and the label the file.
+  fs::rename(scratch.path("stikrep.log"), scratch.path("label.lbl"));
+  fs::create_symlink("label.lbl", scratch.path("stikrep.log"));
+  EXPECT_EQ(run({"label.lbl"}).out, " Cannot create log file stikrep.log\r\n");
+  EXPECT_EQ(scratch.read("label.lbl"), "Keep me\n");
+}
+#endif
 
 TEST_F(StikrepFolderTest, ALogThatCannotBeCreated) {
   scratch.write("a.lbl", "A\n");
-  ASSERT_EQ(mkdir(scratch.path("stikrep.log").c_str(), 0777), 0);
+  ASSERT_TRUE(fs::create_directory(scratch.path("stikrep.log")));
   RunResult result = run({"a.lbl"});
   EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
   EXPECT_EQ(result.status, 0);
 }
 
+#ifndef _WIN32
+// A full disk, a raw argument vector: POSIX systems give the tests these.
 TEST_F(StikrepFolderTest, ALogThatCannotBeWrittenEndsWith255AfterTheLabels) {
   scratch.write("a.lbl", "A\n");
-  ASSERT_EQ(symlink("/dev/full", scratch.path("stikrep.log").c_str()), 0);
+  fs::create_symlink("/dev/full", scratch.path("stikrep.log"));
   RunResult result = run({"-N2", "-L1", "-B0", "a.lbl"});
   EXPECT_EQ(result.out, spaces(18) + "A\r\n" + spaces(18) + "A\r\n");
   EXPECT_EQ(result.status, 255);
@@ -293,7 +303,10 @@ TEST_F(StikrepFolderTest, AnEmptyArgumentVectorShowsTheUsageAsStikrep) {
   RunResult result = run({}, RunOptions{"", true});
   EXPECT_EQ(result.out, usage("stikrep"));
   EXPECT_EQ(result.status, 0);
+  result = run({""}, RunOptions{"", true});
+  EXPECT_EQ(result.out, usage("stikrep"));
 }
+#endif
 
 TEST_F(StikrepFolderTest, ManyCopiesOfAFullLabelAreAllAlike) {
   std::string file = "; a full label\n";
