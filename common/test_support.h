@@ -5,8 +5,19 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/byte_stream.h"
+
+// text as the output text stream writes it: each newline as CR LF.
+inline std::string crlf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
 
 // Keeps what is written.  After fail_after bytes every write fails.
 class MemorySink final : public ByteSink {

@@ -8,15 +8,6 @@
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 TEST(TextOutputTest, EveryNewlineGoesOutAsCrLfAndNothingElseChanges) {
   MemorySink sink;
   TextOutput out(sink);

@@ -17,7 +17,7 @@ namespace {
 
 void check(bool condition, const char* what) {
   if (!condition) {
-    (void)std::fprintf(stderr, "mismatch: %s\n", what);
+    std::fprintf(stderr, "mismatch: %s\n", what);
     std::abort();
   }
 }

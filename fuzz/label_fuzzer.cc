@@ -26,18 +26,9 @@ namespace {
 
 void check(bool condition, const char* what) {
   if (!condition) {
-    (void)std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
   }
-}
-
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 // Compares what is printed, as it comes, with copies of one expected copy,

@@ -9,15 +9,6 @@
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string truncation_entry(const std::string& text) {
   return " Truncation of:\r\n    " + crlf(text);
 }

@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 // Reads file with the given settings into an image whose run log is kept in
 // memory; the file is served a byte a read so that how far it was read shows.
 struct ReaderRig {

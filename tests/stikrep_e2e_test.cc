@@ -8,20 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/test_support.h"
 #include "tests/run_program.h"
 
 namespace {
 
 std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
-
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 std::string usage(const std::string& name) {
   return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] filename.typ\n" +
