@@ -135,6 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
              {{"f.lbl", "A\n b\n c\n d\n"}},
              " A\r\n b\r\n\r\n",
              parameters(2, 6, 1) + " Number of Lines Exceeded\r\n    A\r\n    b\r\n" + printed(1)},
+        Case{"AVeryTallLabelKeepsItsFirstRows",
+             {"-L2", "-C4", "-B0", "-N1", "f.lbl"},
+             {{"f.lbl", [] {
+                std::string file = "Top\n";
+                for (int i = 0; i < 40000; ++i) file += " x\n";
+                return file;
+              }()}},
+             "Top\r\nx\r\n",
+             parameters(2, 4, 0) + " Number of Lines Exceeded\r\n   Top\r\n   x\r\n" + printed(1)},
         Case{"NoStartLinePrintsOnlyBlankLines",
              {"-L2", "-N3", "f.lbl"},
              {{"f.lbl", "; nothing\n  orphan\n\n"}},
@@ -143,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyFile", {"-N2", "-B0", "f.lbl"}, {{"f.lbl", ""}}, "", parameters(8, 40, 0) + printed(2)},
         Case{"ZeroLinesLeavesTheLabelEmpty",
              {"-L0", "-N2", "f.lbl"},
-             kLabelA.empty() ? Files{} : Files{{"f.lbl", "A\n b\n"}},
+             {{"f.lbl", "A\n b\n"}},
              "",
              parameters(0, 40, 1) + " Number of Lines Exceeded\r\n" +
                  " Attempt to print empty label\r\n Attempt to print empty label\r\n" + printed(0)},
