@@ -13,6 +13,7 @@ class ByteSink {
   virtual bool close() = 0;
 
  protected:
+  constexpr ByteSink() = default;
   ~ByteSink() = default;
 };
 
@@ -23,6 +24,7 @@ class ByteSource {
   virtual long read(char* data, std::size_t size) = 0;
 
  protected:
+  constexpr ByteSource() = default;
   ~ByteSource() = default;
 };
 

@@ -1,44 +1,93 @@
-// Files and standard output as byte sinks and sources.  This is the one place
-// that talks to the operating system's file services.
+// Files and standard output as byte sinks and sources.  The platform's own
+// part (file_io-posix.cc or file_io-win32.cc) opens files and prepares the
+// standard streams; file_io.cc carries reads and writes through to the end
+// over a small table of system calls, which tests replace.
 #ifndef STIK_COMMON_FILE_IO_H
 #define STIK_COMMON_FILE_IO_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "common/byte_stream.h"
 
-// A file descriptor written in binary, with short writes carried on.
-class FileSink final : public ByteSink {
- public:
-  explicit FileSink(int fd) : fd_(fd) {}
-  bool write(const char* data, std::size_t size) override;
-  bool close() override;
-
- private:
-  int fd_;
+// The system calls under the file streams.  Each returns what the C library
+// call of its name returns, with errno set on failure.
+struct SystemCalls {
+  long (*write)(int fd, const char* data, std::size_t size);
+  long (*read)(int fd, char* data, std::size_t size);
+  int (*close)(int fd);
 };
 
+// The platform's own system calls.
+extern const SystemCalls kPlatformCalls;
+
+// What tells one file from another, whatever names lead to it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// A file read in binary; interrupted reads are retried.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(int fd) : fd_(fd) {}
+  constexpr FileSource() = default;
+  constexpr explicit FileSource(int fd, const SystemCalls& calls = kPlatformCalls)
+      : fd_(fd), calls_(&calls) {}
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // Opens an existing file for reading.  Fails if it cannot be opened or is
+  // a directory, which has no text to read.
+  bool open(const char* path);
   long read(char* data, std::size_t size) override;
   void close();
+  // The open file's identity, known once open has succeeded.
+  const FileIdentity& identity() const { return identity_; }
 
  private:
-  int fd_;
+  int fd_ = -1;
+  const SystemCalls* calls_ = &kPlatformCalls;
+  FileIdentity identity_;
 };
 
-// The descriptor of standard output, switched to binary where the platform
-// has a text mode of its own.
-int standard_output_fd();
+// A file written in binary, with short writes carried on and interrupted
+// writes retried.  Once a write has failed nothing more is tried, so that a
+// lost output costs nothing for the rest of the run.
+class FileSink final : public ByteSink {
+ public:
+  constexpr FileSink() = default;
+  constexpr explicit FileSink(int fd, const SystemCalls& calls = kPlatformCalls) : fd_(fd), calls_(&calls) {}
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
 
-// Opens an existing file for reading.  Returns -1 if it cannot be opened or
-// is a directory, which has no text to read.
-int open_for_reading(const char* path);
+  // Opens path as a run log that no other run writes meanwhile: the file is
+  // created if need be, opened without being emptied, held against other
+  // runs (waiting while another run holds it) and only then emptied.  A
+  // platform that cannot hold the file goes on without.  Fails if the file
+  // cannot be opened or emptied, or is the file keep, which emptying it
+  // would lose.
+  bool open_held(const char* path, const FileIdentity& keep);
+  bool write(const char* data, std::size_t size) override;
+  bool close() override;
+  // Takes the output as lost from the start, as for a standard output that
+  // was closed when the program began: nothing is written, and the close
+  // reports the loss.
+  void abandon() { failed_ = true; }
 
-// Creates path, or empties it if it exists, for writing.  Returns -1 on failure.
-int create_for_writing(const char* path);
+ private:
+  int fd_ = -1;
+  const SystemCalls* calls_ = &kPlatformCalls;
+  bool failed_ = false;
+};
 
-// True when path names the very file that fd has open, through the same name
-// or through another link to it.
-bool names_open_file(const char* path, int fd);
+// Makes the standard streams safe to use and returns the descriptor that
+// standard output is written to, or -1 when it was closed at start.  A
+// standard descriptor that is closed is taken up (by the null device) so that
+// no file the program opens gets its number; broken pipes come back as failed
+// writes instead of a signal; standard output is switched to binary where the
+// platform has a text mode, and a pipe on it is grown where the platform
+// allows, so that large blocks pass in one go.
+int prepare_standard_streams();
 
 #endif

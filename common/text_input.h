@@ -12,15 +12,16 @@ class TextInput {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
-  explicit TextInput(ByteSource& source) : source_(&source) {}
+  constexpr explicit TextInput(ByteSource& source) : source_(&source) {}
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
   // Reads the characters up to and including the next newline, but at most
-  // size - 1 of them, into line and terminates them with a NUL, as fgets
-  // does.  Returns false when nothing is left to read; a read error counts as
-  // the end, and a line read only in part before it is dropped.
-  bool read_line(char* line, std::size_t size);
+  // size - 1 of them, into line, as fgets does, and returns how many there
+  // are; any byte, NUL included, is a character.  Returns 0 when nothing is
+  // left to read; a read error counts as the end, and a line read only in
+  // part before it is dropped.
+  std::size_t read_line(char* line, std::size_t size);
 
  private:
   // Refills the buffer; returns false at the end of the text.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/test_support.h"
+#include "tests/support/memory_streams.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ std::vector<std::string> lines_of(const std::string& text, std::size_t size = 20
   TextInput in(source);
   std::vector<std::string> lines;
   char line[512];
-  while (in.read_line(line, size)) lines.emplace_back(line);
+  while (std::size_t length = in.read_line(line, size)) lines.emplace_back(line, length);
   return lines;
 }
 
@@ -61,13 +61,22 @@ TEST(TextInputTest, LinesSpanningReadsComeOutWhole) {
 }
 
 TEST(TextInputTest, NulBytesAreReadLikeAnyOther) {
-  MemorySource source(std::string("a\0b\nc\n", 6));
-  TextInput in(source);
-  char line[200];
-  ASSERT_TRUE(in.read_line(line, sizeof line));
-  EXPECT_EQ(std::string(line, 4), std::string("a\0b\n", 4));
-  ASSERT_TRUE(in.read_line(line, sizeof line));
-  EXPECT_STREQ(line, "c\n");
+  EXPECT_EQ(lines_of(std::string("a\0b\n\0\nc\0", 8)),
+            (Lines{std::string("a\0b\n", 4), std::string("\0\n", 2), std::string("c\0", 2)}));
+}
+
+TEST(TextInputTest, CtrlZInsideALineEndsTheTextWhateverReadsFollow) {
+  // The Ctrl-Z comes in the middle of a line and of a read; the rest of that
+  // read and every later one hold text that must not be taken.
+  for (std::size_t chunk : {1, 4, 4096}) {
+    MemorySource source("ab\x1A" "cd\nef\n" + std::string(100, 'g'), chunk);
+    TextInput in(source);
+    char line[200];
+    ASSERT_EQ(in.read_line(line, sizeof line), 2U) << "chunk " << chunk;
+    EXPECT_EQ(std::string(line, 2), "ab");
+    EXPECT_EQ(in.read_line(line, sizeof line), 0U);
+    EXPECT_EQ(in.read_line(line, sizeof line), 0U);
+  }
 }
 
 TEST(TextInputTest, AReadErrorEndsTheTextAndDropsThePartLine) {
@@ -75,10 +84,10 @@ TEST(TextInputTest, AReadErrorEndsTheTextAndDropsThePartLine) {
   source.fail_at = 12;
   TextInput in(source);
   char line[200];
-  ASSERT_TRUE(in.read_line(line, sizeof line));
-  EXPECT_STREQ(line, "whole\n");
-  EXPECT_FALSE(in.read_line(line, sizeof line));
-  EXPECT_FALSE(in.read_line(line, sizeof line));
+  ASSERT_EQ(in.read_line(line, sizeof line), 6U);
+  EXPECT_EQ(std::string(line, 6), "whole\n");
+  EXPECT_EQ(in.read_line(line, sizeof line), 0U);
+  EXPECT_EQ(in.read_line(line, sizeof line), 0U);
 }
 
 }  // namespace

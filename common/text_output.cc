@@ -50,7 +50,7 @@ void TextOutput::put(std::string_view text) {
   }
 }
 
-void TextOutput::put_number(long value) {
+void TextOutput::put_number(long long value) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
   put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
@@ -76,7 +76,7 @@ void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
   if (text.empty() || count == 0) return;
   std::size_t size = expanded_size(text);
   if (size > kBlockSize) {
-    while (count-- > 0) put(text);
+    while (count-- > 0 && !lost_) put(text);
     return;
   }
   // Top up the block that is being filled, then send it.
@@ -91,17 +91,19 @@ void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
   std::uint64_t per_block = kBlockSize / size;
   if (count >= per_block) {
     append_copies(text, size, per_block);
-    while (count >= per_block) {
+    while (count >= per_block && !lost_) {
       write_block(buffer_, used_);
       count -= per_block;
     }
     used_ = 0;
+    if (lost_) return;
   }
   append_copies(text, size, count);
 }
 
 void TextOutput::write_block(const char* data, std::size_t size) {
-  if (size > 0 && !sink_->write(data, size)) lost_ = true;
+  if (lost_ || size == 0) return;
+  if (!sink_->write(data, size)) lost_ = true;
 }
 
 void TextOutput::flush() {

@@ -12,16 +12,18 @@
 
 class TextOutput {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
+  // Large enough that a pipe grown to 1 MiB takes several blocks at once,
+  // and that the largest copy of a label fits in one.
+  static constexpr std::size_t kBlockSize = std::size_t{256} * 1024;
 
-  explicit TextOutput(ByteSink& sink) : sink_(&sink) {}
+  constexpr explicit TextOutput(ByteSink& sink) : sink_(&sink) {}
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
 
   // Writes text, each newline in it as CR LF.
   void put(std::string_view text);
   // Writes a signed decimal number.
-  void put_number(long value);
+  void put_number(long long value);
   // Writes text count times over.  The text is expanded once and the copies
   // go out in whole blocks, so a large count costs little more than its bytes.
   void put_repeated(std::string_view text, std::uint64_t count);
@@ -31,7 +33,8 @@ class TextOutput {
   // Flushes and closes the sink.  Returns true when every byte ever written
   // reached the sink and the close succeeded.
   bool finish();
-  // True once any write to the sink has failed.
+  // True once any write to the sink has failed.  From then on nothing more
+  // is handed to the sink: the rest of the run goes on without its output.
   bool lost() const { return lost_; }
 
  private:

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-#include "common/test_support.h"
+#include "tests/support/memory_streams.h"
+#include "tests/support/texts.h"
 
 namespace {
 
 TEST(TextOutputTest, EveryNewlineGoesOutAsCrLfAndNothingElseChanges) {
   MemorySink sink;
-  TextOutput out(sink);
+  auto output = std::make_unique<TextOutput>(sink);
+  TextOutput& out = *output;
   std::string all_bytes;
   for (int c = 0; c < 256; ++c) all_bytes += static_cast<char>(c);
   out.put("a\n\nb\r\n");
@@ -22,15 +25,15 @@ TEST(TextOutputTest, EveryNewlineGoesOutAsCrLfAndNothingElseChanges) {
   EXPECT_EQ(sink.bytes, "a\r\n\r\nb\r\r\n" + crlf(all_bytes) + "-255360");
 }
 
-TEST(TextOutputTest, LargeOutputGoesOutInWholeBlocks) {
+TEST(TextOutputTest, LargeOutputGoesOutInBlocksOf256KiB) {
   MemorySink sink;
-  TextOutput out(sink);
-  std::string text(3 * TextOutput::kBlockSize + 7, '\n');
-  out.put(text);
-  EXPECT_TRUE(out.finish());
+  auto out = std::make_unique<TextOutput>(sink);
+  // 512 KiB of newlines is 1 MiB of output: four full blocks.
+  std::string text(std::size_t{512} * 1024, '\n');
+  out->put(text);
+  EXPECT_TRUE(out->finish());
   EXPECT_EQ(sink.bytes, crlf(text));
-  // 6 blocks' worth of bytes, in as few writes as the block size allows.
-  EXPECT_LE(sink.writes, 7);
+  EXPECT_EQ(sink.writes, 4);
 }
 
 // put_repeated must give the same bytes as that many puts, whatever was
@@ -44,9 +47,11 @@ TEST(TextOutputTest, RepeatedTextMatchesRepeatedPuts) {
     for (std::uint64_t count : {0ULL, 1ULL, 2ULL, 3ULL, 1000ULL}) {
       for (std::size_t before : {std::size_t{0}, std::size_t{5}, TextOutput::kBlockSize - 3}) {
         MemorySink bulk_sink;
-        TextOutput bulk(bulk_sink);
+        auto bulk_out = std::make_unique<TextOutput>(bulk_sink);
+        TextOutput& bulk = *bulk_out;
         MemorySink plain_sink;
-        TextOutput plain(plain_sink);
+        auto plain_out = std::make_unique<TextOutput>(plain_sink);
+        TextOutput& plain = *plain_out;
         std::string prefix(before, 'p');
         bulk.put(prefix);
         plain.put(prefix);
@@ -63,27 +68,31 @@ TEST(TextOutputTest, RepeatedTextMatchesRepeatedPuts) {
   }
 }
 
-TEST(TextOutputTest, ALostWriteIsReportedAtTheEnd) {
+TEST(TextOutputTest, AfterALostWriteNothingMoreIsTried) {
   MemorySink sink;
   sink.fail_after = 10;
-  TextOutput out(sink);
-  out.put("short\n");
-  out.flush();
-  EXPECT_FALSE(out.lost());
-  out.put("this no longer fits\n");
-  out.flush();
-  EXPECT_TRUE(out.lost());
-  out.put("more\n");
-  EXPECT_FALSE(out.finish());
+  auto out = std::make_unique<TextOutput>(sink);
+  out->put("short\n");
+  out->flush();
+  EXPECT_FALSE(out->lost());
+  out->put("this no longer fits\n");
+  out->flush();
+  EXPECT_TRUE(out->lost());
+  EXPECT_EQ(sink.writes, 2);
+  // However many copies are asked for, the sink hears nothing more.
+  out->put_repeated("copy\n", 1000000);
+  out->put(std::string(std::size_t{1} << 20, 'x'));
+  EXPECT_FALSE(out->finish());
+  EXPECT_EQ(sink.writes, 2);
   EXPECT_EQ(sink.bytes, "short\r\n");
 }
 
 TEST(TextOutputTest, AFailedCloseIsReported) {
   MemorySink sink;
   sink.close_result = false;
-  TextOutput out(sink);
-  out.put("x");
-  EXPECT_FALSE(out.finish());
+  auto out = std::make_unique<TextOutput>(sink);
+  out->put("x");
+  EXPECT_FALSE(out->finish());
   EXPECT_EQ(sink.bytes, "x");
 }
 

@@ -50,10 +50,10 @@ bool same(const LabelSettings& a, const LabelSettings& b) {
 }
 
 struct Reference {
-  LabelSettings rep = kStikrepDefaults;
+  LabelSettings rep = stikrep::kDefaults;
   OptionError rep_error = OptionError::None;
   int label_file = 0;
-  LabelSettings grid = stikgrid::kStikgridDefaults;
+  LabelSettings grid = stikgrid::kDefaults;
   bool grid_good = true;
 };
 
@@ -109,12 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Reference reference = scan_reference(words);
 
-  CommandLine scanned = scan_command_line(argc, argv.data());
+  stikrep::CommandLine scanned = stikrep::scan_command_line(argc, argv.data());
   check(same(scanned.settings, reference.rep), "stikrep settings");
   check(scanned.error == reference.rep_error, "stikrep option error");
   check(scanned.label_file == reference.label_file, "stikrep label file");
-  LabelSettings grid_scanned = stikgrid::kStikgridDefaults;
-  check(stikgrid::scan_command_line(argc, argv.data(), grid_scanned) == reference.grid_good, "stikgrid error");
-  check(same(grid_scanned, reference.grid), "stikgrid settings");
+  stikgrid::CommandLine grid_scanned = stikgrid::scan_command_line(argc, argv.data());
+  check(grid_scanned.good == reference.grid_good, "stikgrid error");
+  check(same(grid_scanned.settings, reference.grid), "stikgrid settings");
   return 0;
 }

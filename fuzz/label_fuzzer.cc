@@ -12,15 +12,17 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/label_settings.h"
-#include "common/test_support.h"
 #include "common/text_input.h"
 #include "common/text_output.h"
-#include "stikrep/label_image.h"
-#include "stikrep/label_reader.h"
-#include "stikrep/run_log.h"
+#include "label/label_image.h"
+#include "label/label_reader.h"
+#include "label/run_log.h"
+#include "tests/support/memory_streams.h"
+#include "tests/support/texts.h"
 
 namespace {
 
@@ -32,12 +34,24 @@ void check(bool condition, const char* what) {
 }
 
 // Compares what is printed, as it comes, with copies of one expected copy,
-// so that any number of copies can be checked without keeping them.
+// so that any number of copies can be checked without keeping them.  The
+// output stream writes a block of whole copies again and again from the same
+// buffer: a write of the same bytes from the same place, at the same point
+// in a copy, as the one checked just before is counted without a second
+// comparison, which keeps a run of 32767 large copies cheap.
 class CopyCheckingSink final : public ByteSink {
  public:
   bool write(const char* data, std::size_t size) override {
+    check(!copy.empty() || size == 0, "output from a copy that should be empty");
+    if (data == last_data_ && size == last_size_ && offset == last_offset_) {
+      offset = (offset + size) % copy.size();
+      total += size;
+      return true;
+    }
+    last_data_ = data;
+    last_size_ = size;
+    last_offset_ = offset;
     for (std::size_t i = 0; i < size;) {
-      check(!copy.empty(), "output from a copy that should be empty");
       std::size_t in_copy = copy.size() - offset;
       std::size_t n = size - i < in_copy ? size - i : in_copy;
       check(std::memcmp(data + i, copy.data() + offset, n) == 0, "copies differ");
@@ -52,6 +66,11 @@ class CopyCheckingSink final : public ByteSink {
   std::string copy;
   std::size_t offset = 0;
   std::uint64_t total = 0;
+
+ private:
+  const char* last_data_ = nullptr;
+  std::size_t last_size_ = 0;
+  std::size_t last_offset_ = 0;
 };
 
 std::int16_t take16(const std::uint8_t* data) {
@@ -59,12 +78,12 @@ std::int16_t take16(const std::uint8_t* data) {
 }
 
 // True when log[from, to) is a run of truncation entries.  The text of each
-// is a line before its cut: 1 to 199 characters, with no carriage return
-// (the reader drops them) or NUL, and a newline only at its end.  A text
+// is a line before its cut: 1 to 199 characters of any byte but a carriage
+// return (the reader drops them), with a newline only at its end.  A text
 // without a newline lets the next entry begin at once, so where one entry
 // ends is not always plain; any consistent reading is accepted.
 bool truncations_only(const std::string& log, std::size_t from, std::size_t to) {
-  static const std::string heading = " Truncation of:\r\n    ";
+  const std::string& heading = kTruncationHeading;
   std::vector<bool> reach(to - from + 1, false);
   reach[0] = true;
   for (std::size_t p = from; p < to; ++p) {
@@ -73,7 +92,7 @@ bool truncations_only(const std::string& log, std::size_t from, std::size_t to) 
     std::size_t text = p + heading.size();
     for (std::size_t q = text, chars = 0; q < to && chars < 199; ++q, ++chars) {
       char c = log[q];
-      if (c == '\0' || c == '\n') break;
+      if (c == '\n') break;
       if (c == '\r') {
         if (q + 1 < to && log[q + 1] == '\n') reach[q + 2 - from] = true;
         break;
@@ -94,38 +113,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   auto source = std::make_unique<MemorySource>(file, chunk);
   auto input = std::make_unique<TextInput>(*source);
+  auto reader = std::make_unique<LabelReader>(*input);
   auto out_sink = std::make_unique<CopyCheckingSink>();
   auto log_sink = std::make_unique<MemorySink>();
   auto out = std::make_unique<TextOutput>(*out_sink);
   auto log_out = std::make_unique<TextOutput>(*log_sink);
   auto log = std::make_unique<RunLog>(*log_out);
-  auto image = std::make_unique<LabelImage>(settings, *log, *out);
+  auto image = std::make_unique<LabelImage>(*log);
+  image->set_geometry(settings);
 
   log->log_parameters(settings);
-  read_label(*input, settings, *image, *log);
+  reader->read_label(*image, *log, settings.lines);
 
   // Every row in use fits its buffer: at most 81 characters, a newline only
   // at the end.
   std::string copy;
-  for (int row = 0; row < image->used_rows(); ++row) {
-    const char* text = image->row_text(row);
-    std::size_t length = strnlen(text, ROW_CAPACITY);
-    check(length < ROW_CAPACITY, "row longer than its buffer");
-    const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
-    check(newline == nullptr || newline == text + length - 1, "newline inside a row");
-    copy.append(text, length);
+  std::vector<std::string> rows;
+  for (std::string_view row : image->rows()) {
+    check(row.size() < ROW_CAPACITY, "row longer than its buffer");
+    std::size_t newline = row.find('\n');
+    check(newline == std::string_view::npos || newline == row.size() - 1, "newline inside a row");
+    copy.append(row);
+    rows.emplace_back(row);
   }
   if (settings.blanks > 0) copy.append(static_cast<std::size_t>(settings.blanks), '\n');
   out_sink->copy = crlf(copy);
 
   // The rows of the lines-exceeded entry, should there be one, are the rows
   // as they stand now: nothing is stored after the first extra line.
-  std::string exceeded = " Number of Lines Exceeded\n";
-  for (int row = 0; row < image->used_rows(); ++row) exceeded += std::string("   ") + image->row_text(row);
-  exceeded = crlf(exceeded);
+  std::string exceeded = lines_exceeded_entry(rows);
 
   bool empty = image->label_empty();
-  image->print_copies(settings.label_count);
+  image->print_copies(*out, settings.label_count);
   log->log_labels_printed(image->labels_printed());
   check(out->finish() && log_out->finish(), "a write to memory failed");
 
@@ -135,14 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "output is not a whole number of copies");
 
   const std::string& text = log_sink->bytes;
-  std::string head = crlf(" Label Parameters:  Lines = " + std::to_string(settings.lines) +
-                          ", Columns = " + std::to_string(settings.columns) +
-                          ", Blanks = " + std::to_string(settings.blanks) + "\n");
+  std::string head = parameters_entry(settings.lines, settings.columns, settings.blanks);
   std::string tail;
-  if (empty && settings.label_count > 0) {
-    for (int i = 0; i < settings.label_count; ++i) tail += " Attempt to print empty label\r\n";
-  }
-  tail += " " + std::to_string(image->labels_printed()) + " Labels Printed\r\n";
+  if (empty && settings.label_count > 0) tail = repeat(static_cast<std::size_t>(settings.label_count), kEmptyLabelEntry);
+  tail += printed_entry(image->labels_printed());
   check(text.size() >= head.size() + tail.size(), "log too short");
   check(text.compare(0, head.size(), head) == 0, "parameter entry");
   check(text.compare(text.size() - tail.size(), tail.size(), tail) == 0, "closing entries");

@@ -4,19 +4,19 @@
 
 namespace stikgrid {
 
-bool scan_command_line(int argc, const char* const* argv, LabelSettings& settings) {
-  bool good = true;
+CommandLine scan_command_line(int argc, const char* const* argv) {
+  CommandLine line{kDefaults, true};
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] != '-') continue;
-    std::int16_t* field = option_field(settings, argv[i][1]);
+    std::int16_t* field = option_field(line.settings, argv[i][1]);
     if (field == nullptr) {
-      good = false;
+      line.good = false;
       continue;
     }
     *field = option_number(argv[i] + 2);
-    if (*field == 0) good = false;
+    if (*field == 0) line.good = false;
   }
-  return good;
+  return line;
 }
 
 void print_usage(TextOutput& out, const char* program_name) {
@@ -24,13 +24,13 @@ void print_usage(TextOutput& out, const char* program_name) {
   out.put(" Syntax: ");
   out.put(program_name);
   out.put(" [-L#] [-C#] [-B#] [-N#]\n   Where:\n     -L# is the number of text lines/label (def ");
-  out.put_number(kStikgridDefaults.lines);
+  out.put_number(kDefaults.lines);
   out.put(")\n     -C# is the number of columns/label (def ");
-  out.put_number(kStikgridDefaults.columns);
+  out.put_number(kDefaults.columns);
   out.put(")\n     -B# is the number of blank lines between labels (def ");
-  out.put_number(kStikgridDefaults.blanks);
+  out.put_number(kDefaults.blanks);
   out.put(")\n     -N# is the number of labels to print (def ");
-  out.put_number(kStikgridDefaults.label_count);
+  out.put_number(kDefaults.label_count);
   out.put(")\n");
 }
 

@@ -8,11 +8,18 @@
 namespace stikgrid {
 
 // The settings stikgrid starts from.
-constexpr LabelSettings kStikgridDefaults{8, 40, 1, 5};
+inline constexpr LabelSettings kDefaults{8, 40, 1, 5};
 
-// Scans arguments 1 to argc - 1 into settings.  Returns false if any option
-// was bad or read as 0; arguments that are not options are ignored.
-bool scan_command_line(int argc, const char* const* argv, LabelSettings& settings);
+struct CommandLine {
+  LabelSettings settings;
+  // False once any option was bad or read as 0; nothing clears it.
+  bool good;
+};
+
+// Scans arguments 1 to argc - 1, starting from the defaults; arguments that
+// are not options are ignored.  Argument zero is the program's name and
+// never an option.
+CommandLine scan_command_line(int argc, const char* const* argv);
 
 // Writes the usage text, naming the program as program_name.
 void print_usage(TextOutput& out, const char* program_name);

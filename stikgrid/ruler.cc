@@ -3,6 +3,17 @@
 #include <cstring>
 #include <string_view>
 
+namespace stikgrid {
+
+namespace {
+
+// A label whose text is at most this long is built whole, once, and written
+// as many times as there are labels; its newlines doubled, it still fits one
+// block of the output.
+constexpr std::size_t kWholeLabelSize = TextOutput::kBlockSize / 2;
+
+}  // namespace
+
 void fill_ruler(char* row, std::size_t columns) {
   static constexpr char kGroup[] = "|----";
   constexpr std::size_t kGroupSize = sizeof kGroup - 1;
@@ -13,14 +24,32 @@ void fill_ruler(char* row, std::size_t columns) {
 }
 
 void print_pattern(TextOutput& out, const LabelSettings& settings) {
+  if (settings.label_count <= 0) return;
   // One row, built once, for every row of every label.
   static char row[MAX_RULER_COLUMNS + 1];
   std::size_t columns = settings.columns > 0 ? static_cast<std::size_t>(settings.columns) : 0;
   fill_ruler(row, columns);
   row[columns] = '\n';
   std::string_view ruler_row(row, columns + 1);
-  for (std::int16_t label = 0; label < settings.label_count; ++label) {
-    if (settings.lines > 0) out.put_repeated(ruler_row, static_cast<std::uint64_t>(settings.lines));
-    if (settings.blanks > 0) out.put_repeated("\n", static_cast<std::uint64_t>(settings.blanks));
+  std::size_t lines = settings.lines > 0 ? static_cast<std::size_t>(settings.lines) : 0;
+  std::size_t blanks = settings.blanks > 0 ? static_cast<std::size_t>(settings.blanks) : 0;
+  auto count = static_cast<std::uint64_t>(settings.label_count);
+
+  // Both factors are below 2^16, so the product cannot overflow.
+  std::size_t label_size = lines * ruler_row.size() + blanks;
+  if (label_size <= kWholeLabelSize) {
+    static char label[kWholeLabelSize];
+    for (std::size_t line = 0; line < lines; ++line) {
+      std::memcpy(label + line * ruler_row.size(), ruler_row.data(), ruler_row.size());
+    }
+    std::memset(label + lines * ruler_row.size(), '\n', blanks);
+    out.put_repeated(std::string_view(label, label_size), count);
+    return;
+  }
+  for (std::uint64_t label = 0; label < count && !out.lost(); ++label) {
+    out.put_repeated(ruler_row, lines);
+    out.put_repeated("\n", blanks);
   }
 }
+
+}  // namespace stikgrid

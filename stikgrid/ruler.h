@@ -9,6 +9,8 @@
 #include "common/label_settings.h"
 #include "common/text_output.h"
 
+namespace stikgrid {
+
 // The widest row there can be: the largest signed 16-bit column count.
 inline constexpr std::size_t MAX_RULER_COLUMNS = INT16_MAX;
 
@@ -20,5 +22,7 @@ void fill_ruler(char* row, std::size_t columns);
 // blank lines.  A negative value makes what it counts run no times; a
 // negative width leaves each row its newline alone.
 void print_pattern(TextOutput& out, const LabelSettings& settings);
+
+}  // namespace stikgrid
 
 #endif

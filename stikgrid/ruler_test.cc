@@ -5,9 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "common/test_support.h"
+#include "tests/support/memory_streams.h"
+#include "tests/support/texts.h"
 
 namespace {
+
+using stikgrid::fill_ruler;
+using stikgrid::MAX_RULER_COLUMNS;
+using stikgrid::print_pattern;
 
 std::string ruler(std::size_t columns) {
   std::string row(columns + 3, '?');
@@ -34,6 +39,29 @@ TEST(PrintPatternTest, LabelsOfRowsAndBlankLines) {
   print_pattern(*out, LabelSettings{2, 7, 1, 2});
   out->finish();
   EXPECT_EQ(sink.bytes, "|----|-\r\n|----|-\r\n\r\n|----|-\r\n|----|-\r\n\r\n");
+}
+
+// A label small enough to be built whole and one too large for that give
+// the same labels as row after row would.
+TEST(PrintPatternTest, SmallAndLargeLabelsAlike) {
+  struct Case {
+    LabelSettings settings;
+    std::string label;
+  };
+  const Case cases[] = {
+      {{3, 4, 2, 1000}, repeat(3, "|---\r\n") + "\r\n\r\n"},
+      {{300, 500, 3, 3}, repeat(300, repeat(100, "|----") + "\r\n") + "\r\n\r\n\r\n"},
+      {{1, 1, -1, 2}, "|\r\n"},
+      {{-5, 7, 1, 4}, "\r\n"},
+  };
+  for (const Case& c : cases) {
+    MemorySink sink;
+    auto out = std::make_unique<TextOutput>(sink);
+    print_pattern(*out, c.settings);
+    EXPECT_TRUE(out->finish());
+    EXPECT_TRUE(sink.bytes == repeat(static_cast<std::size_t>(c.settings.label_count), c.label))
+        << c.settings.lines << " rows of " << c.settings.columns;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #ifndef STIK_TESTS_RUN_PROGRAM_H
 #define STIK_TESTS_RUN_PROGRAM_H
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,21 +32,74 @@ class Scratch {
   std::string dir_;
 };
 
+// Where standard output goes.
+enum class Output {
+  Kept,         // kept for RunResult::out
+  File,         // to RunOptions::stdout_path
+  Closed,       // closed when the program starts (POSIX only)
+  BrokenPipe,   // a pipe whose reading end is closed before the program starts
+};
+
 struct RunOptions {
-  // Where standard output goes; empty keeps it for RunResult::out.
+  Output output = Output::Kept;
   std::string stdout_path;
+  // Standard input closed when the program starts, instead of the null
+  // device (POSIX only).
+  bool stdin_closed = false;
   // Pass argv exactly, argument zero included, instead of the program path
-  // followed by args.
+  // followed by args (POSIX only).
   bool raw_argv = false;
 };
 
+inline RunOptions raw_argv() {
+  RunOptions options;
+  options.raw_argv = true;
+  return options;
+}
+inline RunOptions stdout_to(const std::string& path) {
+  RunOptions options;
+  options.output = Output::File;
+  options.stdout_path = path;
+  return options;
+}
+inline RunOptions with_output(Output output) {
+  RunOptions options;
+  options.output = output;
+  return options;
+}
+
+// A program started and not yet waited for.
+class Running {
+ public:
+  Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+          const RunOptions& options);
+  ~Running();
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  // Waits for the program to end and returns what it did.
+  RunResult wait();
+
+ private:
+  struct State;
+  State* state_;
+};
+
 // Runs program with args (arguments 1 on, or the whole vector with raw_argv)
-// in cwd, with nothing on standard input.
-RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& cwd, const RunOptions& options = {});
+// in cwd, with nothing on standard input, and waits for it.
+inline RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& cwd, const RunOptions& options = {}) {
+  return Running(program, args, cwd, options).wait();
+}
 
 // The program to test: the one named by the environment variable, when it is
 // set, or else the one the build made.
 std::string program_path(const char* variable, const char* built);
+
+// True when the programs run through an emulator, which cannot start a
+// program with no argument zero at all.
+bool runs_emulated();
+
+// The bytes of file, as a test reads them back.
+std::string read_all_of(std::FILE* file);
 
 #endif

@@ -80,18 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
 // A full disk, a raw argument vector: POSIX systems give the tests these.
 TEST(StikgridRunTest, AnEmptyArgumentVectorIsNoArguments) {
   Scratch scratch;
-  RunResult result = run_program(stikgrid(), {}, scratch.dir(), RunOptions{"", true});
+  RunResult result = run_program(stikgrid(), {}, scratch.dir(), raw_argv());
   EXPECT_EQ(result.out, times(5, times(8, kRow40) + "\r\n"));
   EXPECT_EQ(result.status, 0);
-  result = run_program(stikgrid(), {"", "-B0"}, scratch.dir(), RunOptions{"", true});
+  result = run_program(stikgrid(), {"", "-B0"}, scratch.dir(), raw_argv());
   EXPECT_EQ(result.out, usage("stikgrid"));
   EXPECT_EQ(result.status, 1);
 }
 
 TEST(StikgridRunTest, LostStandardOutputEndsWith255) {
   Scratch scratch;
-  EXPECT_EQ(run_program(stikgrid(), {}, scratch.dir(), RunOptions{"/dev/full", false}).status, 255);
-  EXPECT_EQ(run_program(stikgrid(), {"-B0"}, scratch.dir(), RunOptions{"/dev/full", false}).status, 255);
+  EXPECT_EQ(run_program(stikgrid(), {}, scratch.dir(), stdout_to("/dev/full")).status, 255);
+  EXPECT_EQ(run_program(stikgrid(), {"-B0"}, scratch.dir(), stdout_to("/dev/full")).status, 255);
 }
 #endif
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/test_support.h"
+#include "tests/support/texts.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -26,12 +26,8 @@ std::string usage(const std::string& name) {
               "   Maximum values are L=20, C=80\n");
 }
 
-std::string parameters(int lines, int columns, int blanks) {
-  return " Label Parameters:  Lines = " + std::to_string(lines) + ", Columns = " +
-         std::to_string(columns) + ", Blanks = " + std::to_string(blanks) + "\r\n";
-}
-
-std::string printed(int count) { return " " + std::to_string(count) + " Labels Printed\r\n"; }
+std::string parameters(int lines, int columns, int blanks) { return parameters_entry(lines, columns, blanks); }
+std::string printed(int count) { return printed_entry(count); }
 
 std::string spaces(std::size_t n) { return std::string(n, ' '); }
 
@@ -68,31 +64,31 @@ const Files kLabelA{{"a.lbl", "A\n"}};
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, StikrepTest,
     ::testing::Values(
-        Case{"NoArguments", {}, {}, usage(stikrep()), std::nullopt},
-        Case{"OptionsWithoutALabelFile", {"-L5"}, {}, usage(stikrep()), std::nullopt},
+        Case{"NoArguments", {}, {}, usage(stikrep()), std::nullopt, 0},
+        Case{"OptionsWithoutALabelFile", {"-L5"}, {}, usage(stikrep()), std::nullopt, 1},
         Case{"LastFailureWins", {"-C100", "-L30", "a.lbl"}, kLabelA,
-             usage(stikrep()) + " Max Lines Exceeded\r\n", std::nullopt},
+             usage(stikrep()) + " Max Lines Exceeded\r\n", std::nullopt, 1},
         Case{"AGoodValueDoesNotClearTheError", {"-C100", "-C50", "a.lbl"}, kLabelA,
-             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt},
+             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt, 1},
         Case{"BadOptionLastHasNoMessage", {"-C100", "-X", "a.lbl"}, kLabelA, usage(stikrep()),
-             std::nullopt},
+             std::nullopt, 1},
         Case{"BadOptionFirstIsReplaced", {"-X", "-C100", "a.lbl"}, kLabelA,
-             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt},
-        Case{"DashAloneIsABadOption", {"-", "a.lbl"}, kLabelA, usage(stikrep()), std::nullopt},
+             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt, 1},
+        Case{"DashAloneIsABadOption", {"-", "a.lbl"}, kLabelA, usage(stikrep()), std::nullopt, 1},
         Case{"CountZero", {"-N0", "a.lbl"}, kLabelA, usage(stikrep()) + " Label Count is Zero\r\n",
-             std::nullopt},
+             std::nullopt, 1},
         Case{"CountWithoutDigits", {"-Nx", "a.lbl"}, kLabelA,
-             usage(stikrep()) + " Label Count is Zero\r\n", std::nullopt},
+             usage(stikrep()) + " Label Count is Zero\r\n", std::nullopt, 1},
         Case{"CountAlone", {"-N", "a.lbl"}, kLabelA, usage(stikrep()) + " Label Count is Zero\r\n",
-             std::nullopt},
+             std::nullopt, 1},
         Case{"CountWrapsToZero", {"-n65536", "a.lbl"}, kLabelA,
-             usage(stikrep()) + " Label Count is Zero\r\n", std::nullopt},
+             usage(stikrep()) + " Label Count is Zero\r\n", std::nullopt, 1},
         Case{"LinesAboveTheLimit", {"-L21", "a.lbl"}, kLabelA,
-             usage(stikrep()) + " Max Lines Exceeded\r\n", std::nullopt},
+             usage(stikrep()) + " Max Lines Exceeded\r\n", std::nullopt, 1},
         Case{"ColumnsAboveTheLimit", {"a.lbl", "-c81"}, kLabelA,
-             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt},
+             usage(stikrep()) + " Max Columns Exceeded\r\n", std::nullopt, 1},
         Case{"ErrorsLeaveAnOldLogAlone", {"-L21", "a.lbl"}, {{"a.lbl", "A\n"}, {"stikrep.log", "old\n"}},
-             usage(stikrep()) + " Max Lines Exceeded\r\n", "old\n"}),
+             usage(stikrep()) + " Max Lines Exceeded\r\n", "old\n", 1}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -217,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Failures, StikrepTest,
     ::testing::Values(
-        Case{"MissingLabelFile", {"missing%s.lbl"}, {}, " Cannot open missing%s.lbl\r\n", std::nullopt},
+        Case{"MissingLabelFile", {"missing%s.lbl"}, {}, " Cannot open missing%s.lbl\r\n", std::nullopt, 1},
         Case{"MissingLabelFileLeavesAnOldLogAlone", {"nope"}, {{"stikrep.log", "old"}},
-             " Cannot open nope\r\n", "old"},
-        Case{"ASpaceAfterTheLetterNamesALabelFile", {"-L", "5"}, {}, " Cannot open 5\r\n", std::nullopt},
-        Case{"EmptyName", {""}, {}, " Cannot open \r\n", std::nullopt},
+             " Cannot open nope\r\n", "old", 1},
+        Case{"ASpaceAfterTheLetterNamesALabelFile", {"-L", "5"}, {}, " Cannot open 5\r\n", std::nullopt, 1},
+        Case{"EmptyName", {""}, {}, " Cannot open \r\n", std::nullopt, 1},
         Case{"TheLabelFileIsTheLog", {"stikrep.log"}, {{"stikrep.log", "Keep me\n"}},
-             " Cannot create log file stikrep.log\r\n", "Keep me\n"},
+             " Cannot create log file stikrep.log\r\n", "Keep me\n", 1},
         Case{"TheLabelFileIsTheLogByAnotherPath", {"./stikrep.log"}, {{"stikrep.log", "Keep me\n"}},
-             " Cannot create log file stikrep.log\r\n", "Keep me\n"}),
+             " Cannot create log file stikrep.log\r\n", "Keep me\n", 1}),
     case_name);
 
 // Runs that need the folder set up beyond plain files.
@@ -243,7 +239,7 @@ TEST_F(StikrepFolderTest, ADirectoryCannotBeOpenedAsALabelFile) {
   ASSERT_TRUE(fs::create_directory(scratch.path("labels")));
   RunResult result = run({"labels"});
   EXPECT_EQ(result.out, " Cannot open labels\r\n");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(scratch.read("stikrep.log"), std::nullopt);
 }
 
@@ -252,7 +248,7 @@ TEST_F(StikrepFolderTest, AnotherLinkToTheLogIsNotTakenAsTheLabel) {
   fs::create_hard_link(scratch.path("stikrep.log"), scratch.path("hard.lbl"));
   RunResult result = run({"hard.lbl"});
   EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(scratch.read("stikrep.log"), "Keep me\n");
 }
 
@@ -262,7 +258,7 @@ TEST_F(StikrepFolderTest, ASymbolicLinkToOrFromTheLogIsNotTakenAsTheLabel) {
   fs::create_symlink("stikrep.log", scratch.path("soft.lbl"));
   RunResult result = run({"soft.lbl"});
   EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(scratch.read("stikrep.log"), "Keep me\n");
   // The same holds when the log is the link and the label the file.
   fs::rename(scratch.path("stikrep.log"), scratch.path("label.lbl"));
@@ -277,7 +273,7 @@ TEST_F(StikrepFolderTest, ALogThatCannotBeCreated) {
   ASSERT_TRUE(fs::create_directory(scratch.path("stikrep.log")));
   RunResult result = run({"a.lbl"});
   EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
 }
 
 #ifndef _WIN32
@@ -293,18 +289,18 @@ TEST_F(StikrepFolderTest, ALogThatCannotBeWrittenEndsWith255AfterTheLabels) {
 
 TEST_F(StikrepFolderTest, LostStandardOutputEndsWith255AndTheLogIsStillWritten) {
   scratch.write("a.lbl", "A\n");
-  RunResult result = run({"-N3", "a.lbl"}, RunOptions{"/dev/full", false});
+  RunResult result = run({"-N3", "a.lbl"}, stdout_to("/dev/full"));
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(scratch.read("stikrep.log"), parameters(8, 40, 1) + printed(3));
-  EXPECT_EQ(run({}, RunOptions{"/dev/full", false}).status, 255);
-  EXPECT_EQ(run({"missing"}, RunOptions{"/dev/full", false}).status, 255);
+  EXPECT_EQ(run({}, stdout_to("/dev/full")).status, 255);
+  EXPECT_EQ(run({"missing"}, stdout_to("/dev/full")).status, 255);
 }
 
 TEST_F(StikrepFolderTest, AnEmptyArgumentVectorShowsTheUsageAsStikrep) {
-  RunResult result = run({}, RunOptions{"", true});
+  RunResult result = run({}, raw_argv());
   EXPECT_EQ(result.out, usage("stikrep"));
   EXPECT_EQ(result.status, 0);
-  result = run({""}, RunOptions{"", true});
+  result = run({""}, raw_argv());
   EXPECT_EQ(result.out, usage("stikrep"));
 }
 #endif

@@ -1,6 +1,4 @@
-#include "stikrep/run_log.h"
-
-#include "stikrep/label_image.h"
+#include "label/run_log.h"
 
 void RunLog::log_parameters(const LabelSettings& settings) {
   out_->put(" Label Parameters:  Lines = ");
@@ -12,22 +10,22 @@ void RunLog::log_parameters(const LabelSettings& settings) {
   out_->put("\n");
 }
 
-void RunLog::log_truncation(const char* text) {
+void RunLog::log_truncation(std::string_view text) {
   out_->put(" Truncation of:\n    ");
   out_->put(text);
 }
 
-void RunLog::log_lines_exceeded(const LabelImage& image) {
+void RunLog::log_lines_exceeded(std::span<const std::string_view> rows) {
   out_->put(" Number of Lines Exceeded\n");
-  for (int row = 0; row < image.used_rows(); ++row) {
+  for (std::string_view row : rows) {
     out_->put("   ");
-    out_->put(image.row_text(row));
+    out_->put(row);
   }
 }
 
 void RunLog::log_empty_label() { out_->put(" Attempt to print empty label\n"); }
 
-void RunLog::log_labels_printed(std::int16_t count) {
+void RunLog::log_labels_printed(long long count) {
   out_->put(" ");
   out_->put_number(count);
   out_->put(" Labels Printed\n");

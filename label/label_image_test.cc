@@ -1,37 +1,14 @@
-#include "stikrep/label_image.h"
+#include "label/label_image.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "common/test_support.h"
+#include "tests/support/label_rig.h"
+#include "tests/support/texts.h"
 
 namespace {
-
-std::string truncation_entry(const std::string& text) {
-  return " Truncation of:\r\n    " + crlf(text);
-}
-
-// An image with its standard output and run log in memory.
-struct ImageRig {
-  explicit ImageRig(LabelSettings s) : settings(s) {}
-  std::string printed() {
-    out.flush();
-    return out_sink.bytes;
-  }
-  std::string logged() {
-    log_out.flush();
-    return log_sink.bytes;
-  }
-  LabelSettings settings;
-  MemorySink out_sink;
-  MemorySink log_sink;
-  TextOutput out{out_sink};
-  TextOutput log_out{log_sink};
-  RunLog log{log_out};
-  LabelImage image{settings, log, out};
-};
 
 struct LayoutCase {
   std::int16_t columns;
@@ -44,12 +21,12 @@ class StoreLineTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(StoreLineTest, LaysOutOneLine) {
   const LayoutCase& c = GetParam();
-  auto rig = std::make_unique<ImageRig>(LabelSettings{1, c.columns, 0, 1});
+  auto rig = make_rig(LabelSettings{1, c.columns, 0, 1});
   rig->image.clear_label();
   std::string buffer = c.text;
-  buffer.resize(200, '\0');
-  rig->image.store_line(0, buffer.data());
-  EXPECT_EQ(rig->image.row_text(0), c.row);
+  buffer.resize(200, '?');
+  rig->image.store_line(0, buffer.data(), c.text.size());
+  EXPECT_EQ(rig->rows(), std::vector<std::string>{c.row});
   EXPECT_FALSE(rig->image.label_empty());
   EXPECT_EQ(rig->logged(), c.truncated ? truncation_entry(c.text) : "");
 }
@@ -82,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{40, "\"" + chars(81) + "\n", chars(80) + "\n", true},
         LayoutCase{40, "\"" + chars(198), chars(80) + "\n", true}));
 
+// A NUL byte is a character like any other: kept, counted and cut.
+INSTANTIATE_TEST_SUITE_P(
+    NulBytes, StoreLineTest,
+    ::testing::Values(
+        LayoutCase{10, std::string("a\0b\n", 4), std::string("  a\0b\n", 6), false},
+        LayoutCase{3, std::string("ab\0cd\n", 6), std::string("ab\0\n", 4), true},
+        LayoutCase{3, std::string("\0\0\0\n", 4), std::string("\0\0\0\n", 4), true},
+        LayoutCase{10, std::string("\"\0x\0\n", 5), std::string("\0x\0\n", 4), false}));
+
 INSTANTIATE_TEST_SUITE_P(
     NarrowAndWide, StoreLineTest,
     ::testing::Values(
@@ -94,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{80, "ab\n", chars(38, ' ') + "ab\n", false}));
 
 TEST(LabelImageTest, CopiesAreTheRowsThenTheBlankLines) {
-  auto rig = std::make_unique<ImageRig>(LabelSettings{3, 10, 2, 3});
+  auto rig = make_rig(LabelSettings{3, 10, 2, 3});
   rig->image.clear_label();
   char one[] = "ab\n";
   char two[] = "\"raw";
-  rig->image.store_line(0, one);
-  rig->image.store_line(1, two);
-  rig->image.print_copies(rig->settings.label_count);
+  rig->image.store_line(0, one, sizeof one - 1);
+  rig->image.store_line(1, two, sizeof two - 1);
+  rig->print();
   std::string copy = "   ab\r\nraw\r\n\r\n\r\n";
   EXPECT_EQ(rig->printed(), copy + copy + copy);
   EXPECT_EQ(rig->image.labels_printed(), 3);
@@ -108,21 +94,21 @@ TEST(LabelImageTest, CopiesAreTheRowsThenTheBlankLines) {
 }
 
 TEST(LabelImageTest, ARowWithoutNewlineRunsIntoTheNextCopy) {
-  auto rig = std::make_unique<ImageRig>(LabelSettings{1, 10, 0, 2});
+  auto rig = make_rig(LabelSettings{1, 10, 0, 2});
   rig->image.clear_label();
   char text[] = "end";
-  rig->image.store_line(0, text);
-  rig->image.print_copy();
-  rig->image.print_copy();
+  rig->image.store_line(0, text, sizeof text - 1);
+  rig->image.print_copies(rig->out, 1);
+  rig->image.print_copies(rig->out, 1);
   EXPECT_EQ(rig->printed(), "   end   end");
   EXPECT_EQ(rig->image.labels_printed(), 2);
 }
 
 TEST(LabelImageTest, AClearedImageWithNothingStoredIsEmpty) {
-  auto rig = std::make_unique<ImageRig>(LabelSettings{0, 40, 1, 3});
+  auto rig = make_rig(LabelSettings{0, 40, 1, 3});
   rig->image.clear_label();
   EXPECT_TRUE(rig->image.label_empty());
-  rig->image.print_copies(3);
+  rig->image.print_copies(rig->out, 3);
   EXPECT_EQ(rig->printed(), "");
   EXPECT_EQ(rig->logged(),
             " Attempt to print empty label\r\n Attempt to print empty label\r\n"
@@ -131,30 +117,46 @@ TEST(LabelImageTest, AClearedImageWithNothingStoredIsEmpty) {
 }
 
 TEST(LabelImageTest, AnImageNeverClearedPrintsOnlyBlankLines) {
-  auto rig = std::make_unique<ImageRig>(LabelSettings{8, 40, 2, 2});
+  auto rig = make_rig(LabelSettings{8, 40, 2, 2});
   EXPECT_FALSE(rig->image.label_empty());
-  rig->image.print_copies(2);
+  rig->image.print_copies(rig->out, 2);
   EXPECT_EQ(rig->printed(), "\r\n\r\n\r\n\r\n");
   EXPECT_EQ(rig->image.labels_printed(), 2);
 }
 
 TEST(LabelImageTest, NegativeLinesBlanksAndCountsRunNoTimes) {
-  auto rig = std::make_unique<ImageRig>(LabelSettings{-1, 40, -1, -1});
-  rig->image.print_copies(-1);
+  auto rig = make_rig(LabelSettings{-1, 40, -1, -1});
+  rig->image.print_copies(rig->out, -1);
   EXPECT_EQ(rig->image.labels_printed(), 0);
-  rig->image.print_copies(2);
+  rig->image.print_copies(rig->out, 2);
   EXPECT_EQ(rig->printed(), "");
   EXPECT_EQ(rig->image.labels_printed(), 2);
   EXPECT_EQ(rig->logged(), "");
 }
 
+TEST(LabelImageTest, TheLargestCopyIsPrintedWhole) {
+  auto rig = make_rig(LabelSettings{MAX_LINES, MAX_COLUMNS, INT16_MAX, 3});
+  rig->image.clear_label();
+  std::string full = "\"" + std::string(MAX_COLUMNS, '#') + "\n";
+  for (int row = 0; row < MAX_LINES; ++row) {
+    std::string text = full;
+    rig->image.store_line(row, text.data(), text.size());
+  }
+  EXPECT_EQ(rig->print(), 3);
+  std::string copy = repeat(MAX_LINES, std::string(MAX_COLUMNS, '#') + "\r\n") + repeat(INT16_MAX, "\r\n");
+  ASSERT_EQ(copy.size(), LabelImage::kMaxCopyBytes);
+  std::string printed = rig->printed();
+  ASSERT_EQ(printed.size(), 3 * copy.size());
+  EXPECT_TRUE(printed == copy + copy + copy);
+}
+
 TEST(LabelImageTest, RowsOutsideTheImageAreNeverWritten) {
-  auto rig = std::make_unique<ImageRig>(LabelSettings{2, 40, 0, 1});
+  auto rig = make_rig(LabelSettings{2, 40, 0, 1});
   rig->image.clear_label();
   char text[] = "x\n";
-  rig->image.store_line(-1, text);
-  rig->image.store_line(2, text);
-  rig->image.store_line(MAX_LINES, text);
+  rig->image.store_line(-1, text, sizeof text - 1);
+  rig->image.store_line(2, text, sizeof text - 1);
+  rig->image.store_line(MAX_LINES, text, sizeof text - 1);
   EXPECT_TRUE(rig->image.label_empty());
 }
 

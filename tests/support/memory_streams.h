@@ -1,23 +1,13 @@
 // In-memory sinks and sources for the tests of the text streams and of the
 // code that writes and reads through them.
-#ifndef STIK_COMMON_TEST_SUPPORT_H
-#define STIK_COMMON_TEST_SUPPORT_H
+#ifndef STIK_TESTS_SUPPORT_MEMORY_STREAMS_H
+#define STIK_TESTS_SUPPORT_MEMORY_STREAMS_H
 
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "common/byte_stream.h"
-
-// text as the output text stream writes it: each newline as CR LF.
-inline std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // Keeps what is written.  After fail_after bytes every write fails.
 class MemorySink final : public ByteSink {

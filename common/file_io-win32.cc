@@ -1,0 +1,88 @@
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <climits>
+
+#include "common/file_io.h"
+
+// The C runtime would expand wildcards in the arguments before main sees
+// them; a label file is opened under the name as typed.
+extern "C" {
+int _dowildcard = 0;
+}
+
+namespace {
+
+// Descriptors are opened in binary mode: the runtime's text mode would keep
+// lone carriage returns on input and double ours on output, and the text
+// streams above do that work the same way on every platform.
+long write_some(int fd, const char* data, std::size_t size) {
+  unsigned chunk = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+  return ::_write(fd, data, chunk);
+}
+long read_some(int fd, char* data, std::size_t size) {
+  unsigned chunk = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+  return ::_read(fd, data, chunk);
+}
+int close_fd(int fd) { return ::_close(fd); }
+
+bool identity_of(int fd, FileIdentity& identity) {
+  auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (handle == INVALID_HANDLE_VALUE || ::GetFileInformationByHandle(handle, &info) == 0) return false;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.index = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return true;
+}
+
+}  // namespace
+
+const SystemCalls kPlatformCalls{write_some, read_some, close_fd};
+
+bool FileSource::open(const char* path) {
+  int fd = ::_open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) return false;
+  struct _stat64 info {};
+  if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) == _S_IFDIR) {
+    ::_close(fd);
+    return false;
+  }
+  fd_ = fd;
+  // A file whose identity cannot be read (a device) cannot be the log.
+  if (!identity_of(fd, identity_)) identity_ = FileIdentity{~std::uint64_t{0}, ~std::uint64_t{0}};
+  return true;
+}
+
+bool FileSink::open_held(const char* path, const FileIdentity& keep) {
+  int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return false;
+  FileIdentity identity;
+  if (identity_of(fd, identity) && identity == keep) {
+    ::_close(fd);
+    return false;
+  }
+  // Another run writing the same log waits here until that run has closed it.
+  // A file system that refuses locks leaves the run to go on without one.
+  auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  OVERLAPPED whole_file{};
+  ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole_file);
+  if (::GetFileType(handle) == FILE_TYPE_DISK && ::_chsize_s(fd, 0) != 0) {
+    ::_close(fd);
+    return false;
+  }
+  fd_ = fd;
+  failed_ = false;
+  return true;
+}
+
+int prepare_standard_streams() {
+  // The runtime keeps descriptors 0 to 2 for the standard handles whether or
+  // not they are open, so no file can take their numbers; a missing standard
+  // output is a lost one.
+  auto handle = ::_get_osfhandle(1);
+  if (handle == -1 || handle == -2) return -1;
+  ::_setmode(1, _O_BINARY);
+  return 1;
+}

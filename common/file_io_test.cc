@@ -1,0 +1,110 @@
+#include "common/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// System calls that play back a script: each call takes the next step, and
+// what was written and how often each call was made is kept.
+struct Script {
+  std::vector<long> results;  // a byte count, or -1 with the errno below
+  std::vector<int> errors;
+  std::size_t next = 0;
+  std::string written;
+  int calls = 0;
+  int close_result = 0;
+  int closes = 0;
+};
+Script* script = nullptr;
+
+long scripted(const char* data, std::size_t size, char* into) {
+  ++script->calls;
+  std::size_t step = script->next++;
+  long result = step < script->results.size() ? script->results[step] : static_cast<long>(size);
+  if (result < 0) {
+    errno = script->errors[step];
+    return -1;
+  }
+  auto taken = static_cast<std::size_t>(result) < size ? static_cast<std::size_t>(result) : size;
+  if (data != nullptr) script->written.append(data, taken);
+  if (into != nullptr) std::memset(into, 'r', taken);
+  return static_cast<long>(taken);
+}
+long scripted_write(int /*fd*/, const char* data, std::size_t size) { return scripted(data, size, nullptr); }
+long scripted_read(int /*fd*/, char* data, std::size_t size) { return scripted(nullptr, size, data); }
+int scripted_close(int /*fd*/) {
+  ++script->closes;
+  return script->close_result;
+}
+constexpr SystemCalls kScripted{scripted_write, scripted_read, scripted_close};
+
+class FileIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { script = &steps; }
+  void TearDown() override { script = nullptr; }
+  Script steps;
+};
+
+TEST_F(FileIoTest, ShortAndInterruptedWritesAreCarriedOn) {
+  steps.results = {3, -1, 2, -1, 100};
+  steps.errors = {0, EINTR, 0, EINTR, 0};
+  FileSink sink(7, kScripted);
+  EXPECT_TRUE(sink.write("0123456789", 10));
+  EXPECT_EQ(steps.written, "0123456789");
+  EXPECT_TRUE(sink.close());
+  EXPECT_EQ(steps.closes, 1);
+}
+
+TEST_F(FileIoTest, AFailedWriteIsTheLastOneTried) {
+  for (long failure : {-1L, 0L}) {
+    steps = Script{};
+    steps.results = {4, failure};
+    steps.errors = {0, EPIPE};
+    FileSink sink(7, kScripted);
+    // A write that takes nothing would take nothing again: it fails as an
+    // error does, and so does every write after it, without a call.
+    EXPECT_FALSE(sink.write("0123456789", 10)) << failure;
+    EXPECT_FALSE(sink.write("more", 4));
+    EXPECT_EQ(steps.calls, 2);
+    EXPECT_EQ(steps.written, "0123");
+    EXPECT_FALSE(sink.close());
+    EXPECT_EQ(steps.closes, 1);
+  }
+}
+
+TEST_F(FileIoTest, AFailedCloseIsReported) {
+  steps.close_result = -1;
+  FileSink sink(7, kScripted);
+  EXPECT_TRUE(sink.write("x", 1));
+  EXPECT_FALSE(sink.close());
+  EXPECT_FALSE(sink.close());  // closed already: the descriptor is not closed twice
+  EXPECT_EQ(steps.closes, 1);
+}
+
+TEST_F(FileIoTest, AnAbandonedOutputWritesNothingAndReportsTheLoss) {
+  FileSink sink(1, kScripted);
+  sink.abandon();
+  EXPECT_FALSE(sink.write("x", 1));
+  EXPECT_EQ(steps.calls, 0);
+  EXPECT_FALSE(sink.close());
+}
+
+TEST_F(FileIoTest, InterruptedReadsAreRetriedAndErrorsReported) {
+  steps.results = {-1, 5, 0, -1};
+  steps.errors = {EINTR, 0, 0, EIO};
+  FileSource source(7, kScripted);
+  char data[16];
+  EXPECT_EQ(source.read(data, sizeof data), 5);
+  EXPECT_EQ(source.read(data, sizeof data), 0);
+  EXPECT_EQ(source.read(data, sizeof data), -1);
+  source.close();
+  source.close();
+  EXPECT_EQ(steps.closes, 1);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "label/label_image.h"
+
+#include <cstring>
+
+namespace {
+
+int clamp(int value, int low, int high) {
+  if (value < low) return low;
+  return value > high ? high : value;
+}
+
+// A verbatim row keeps at most this much of its text, newline included;
+// longer text is cut to 80 characters and a newline.
+constexpr std::size_t kMaxVerbatim = ROW_CAPACITY - 1;
+
+}  // namespace
+
+void LabelImage::set_geometry(const LabelSettings& settings) {
+  lines_ = clamp(settings.lines, 0, MAX_LINES);
+  columns_ = static_cast<std::size_t>(clamp(settings.columns, 0, MAX_COLUMNS));
+  blanks_ = settings.blanks > 0 ? static_cast<std::size_t>(settings.blanks) : 0;
+  copy_ready_ = false;
+}
+
+void LabelImage::clear_label() {
+  for (int row = 0; row < lines_; ++row) {
+    text_[row][0] = '\n';
+    set_row(row, 1);
+  }
+  label_empty_ = true;
+  copy_ready_ = false;
+}
+
+void LabelImage::store_line(int row, char* text, std::size_t length) {
+  if (row < 0 || row >= lines_) return;
+  char* target = text_[row];
+  if (length > 0 && text[0] == '"') {
+    std::size_t kept = length - 1;
+    if (kept > kMaxVerbatim) {
+      log_->log_truncation(std::string_view(text, length));
+      std::memcpy(target, text + 1, MAX_COLUMNS);
+      target[MAX_COLUMNS] = '\n';
+      kept = MAX_COLUMNS + 1;
+    } else {
+      std::memcpy(target, text + 1, kept);
+    }
+    set_row(row, kept);
+  } else {
+    std::size_t indent = 0;
+    if (length > columns_) {
+      log_->log_truncation(std::string_view(text, length));
+      text[columns_] = '\n';
+      length = columns_ + 1;
+    } else if (length < columns_) {
+      // The newline counts in the length and one more is taken off, so k
+      // visible characters and a newline get (columns - k - 2) / 2 spaces.
+      indent = (columns_ - length - 1) / 2;
+    }
+    std::memset(target, ' ', indent);
+    std::memcpy(target + indent, text, length);
+    set_row(row, indent + length);
+  }
+  label_empty_ = false;
+  copy_ready_ = false;
+}
+
+void LabelImage::render_copy() {
+  std::size_t size = 0;
+  for (std::string_view row : rows()) {
+    if (row.empty()) continue;
+    std::memcpy(copy_ + size, row.data(), row.size());
+    size += row.size();
+  }
+  std::memset(copy_ + size, '\n', blanks_);
+  copy_size_ = size + blanks_;
+  copy_ready_ = true;
+}
+
+int LabelImage::print_copies(TextOutput& out, std::int16_t count) {
+  if (count <= 0) return 0;
+  if (label_empty_) {
+    for (std::int16_t i = 0; i < count; ++i) log_->log_empty_label();
+    return 0;
+  }
+  if (!copy_ready_) render_copy();
+  out.put_repeated(std::string_view(copy_, copy_size_), static_cast<std::uint64_t>(count));
+  labels_printed_ = static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(static_cast<std::uint16_t>(labels_printed_) + static_cast<std::uint16_t>(count)));
+  return count;
+}

@@ -1,0 +1,76 @@
+// The label image: the label's lines laid out to the label's width, one row
+// per text line, and the printing of copies of it.
+#ifndef STIK_LABEL_LABEL_IMAGE_H
+#define STIK_LABEL_LABEL_IMAGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "common/label_settings.h"
+#include "common/text_output.h"
+#include "label/limits.h"
+#include "label/run_log.h"
+
+class LabelImage {
+ public:
+  constexpr explicit LabelImage(RunLog& log) : log_(&log) {}
+  LabelImage(const LabelImage&) = delete;
+  LabelImage& operator=(const LabelImage&) = delete;
+
+  // Takes the geometry the labels are laid out and printed with.  This is
+  // where it is held to the image: lines from 0 to MAX_LINES, columns from 0
+  // to MAX_COLUMNS (a negative width lays out as 0); every row and character
+  // the image touches lies within those.
+  void set_geometry(const LabelSettings& settings);
+
+  // Prepares the image for a new label: every row in use prints as an empty
+  // line until a line is stored in it.
+  void clear_label();
+  // Lays out one line of the label, length bytes without its leading blanks,
+  // into row; a row outside the image is left alone.  A line that begins
+  // with a double quote is taken as it stands after the quote (at most 81
+  // characters of it; a longer one keeps 80 and a newline, and is logged as
+  // cut); any other is centred, or cut to the width and logged.  Every byte,
+  // NUL included, is a character.  text may be changed in place.
+  void store_line(int row, char* text, std::size_t length);
+  // Writes count copies of the label to out, each its rows followed by its
+  // blank lines, and returns how many were printed.  An empty label is logged
+  // once for each copy asked for, and none is printed.
+  int print_copies(TextOutput& out, std::int16_t count);
+
+  // The copies printed so far, counted in 16 bits as the run log reports.
+  std::int16_t labels_printed() const { return labels_printed_; }
+  bool label_empty() const { return label_empty_; }
+  // The rows in use, each as it is stored.
+  std::span<const std::string_view> rows() const {
+    return {rows_, static_cast<std::size_t>(lines_)};
+  }
+
+  // The longest copy once its newlines are CR LF: every row full (81
+  // characters, of which at most one, the last, is a newline) and the most
+  // blank lines there can be.  A copy is written as one text, so it must
+  // fit the output's block.
+  static constexpr std::size_t kMaxCopyBytes = MAX_LINES * ROW_CAPACITY + 2 * std::size_t{INT16_MAX};
+  static_assert(kMaxCopyBytes <= TextOutput::kBlockSize, "a copy of the largest label must fit one output block");
+
+ private:
+  // Builds the text of one copy, rows and blank lines, once for all copies.
+  void render_copy();
+  void set_row(int row, std::size_t length) { rows_[row] = std::string_view(text_[row], length); }
+
+  RunLog* log_;
+  int lines_ = 0;
+  std::size_t columns_ = 0;
+  std::size_t blanks_ = 0;
+  char text_[MAX_LINES][ROW_CAPACITY] = {};
+  std::string_view rows_[MAX_LINES] = {};
+  bool label_empty_ = false;
+  std::int16_t labels_printed_ = 0;
+  bool copy_ready_ = false;
+  std::size_t copy_size_ = 0;
+  char copy_[MAX_LINES * (ROW_CAPACITY - 1) + INT16_MAX] = {};
+};
+
+#endif

@@ -1,0 +1,44 @@
+// The label file reader: which lines of a label file make a label.
+//
+// A label starts at a line whose first byte lies from "!" to DEL and is not
+// ";" (a start line) and goes on with the lines that begin with any other
+// byte: a blank, a control character or a byte from 0x80 up (continuation
+// lines).  Lines that begin with ";" are comments and empty lines are
+// skipped.  The next start line ends the label and begins the next one.
+#ifndef STIK_LABEL_LABEL_READER_H
+#define STIK_LABEL_LABEL_READER_H
+
+#include <cstddef>
+
+#include "common/text_input.h"
+#include "label/label_image.h"
+#include "label/limits.h"
+#include "label/run_log.h"
+
+class LabelReader {
+ public:
+  constexpr explicit LabelReader(TextInput& file) : file_(&file) {}
+  LabelReader(const LabelReader&) = delete;
+  LabelReader& operator=(const LabelReader&) = delete;
+
+  // Reads the next label of the file into image, from its start line to the
+  // next start line or the end of the file; lines before the start line are
+  // skipped.  The label keeps lines rows.  At its first line past them the
+  // rows kept are reported in log, and the label is complete: nothing more
+  // of the file is read for it.  Returns false, with the image as it was,
+  // when the file holds no further start line.
+  bool read_label(LabelImage& image, RunLog& log, int lines);
+
+ private:
+  enum class LineKind { Comment, Empty, Start, Continuation };
+  // Reads the next line; false at the end of the file.
+  bool next_line();
+  LineKind kind() const;
+
+  TextInput* file_;
+  char line_[LINE_BUFFER_SIZE] = {};
+  std::size_t length_ = 0;
+  bool start_waiting_ = false;  // line_ holds a start line not yet used
+};
+
+#endif

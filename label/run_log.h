@@ -1,0 +1,32 @@
+// The run log: what a run used, what it had to cut and what it printed.  The
+// log writes what it is given and knows nothing of where it came from.
+#ifndef STIK_LABEL_RUN_LOG_H
+#define STIK_LABEL_RUN_LOG_H
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "common/label_settings.h"
+#include "common/text_output.h"
+
+class RunLog {
+ public:
+  constexpr explicit RunLog(TextOutput& out) : out_(&out) {}
+
+  // The settings the label is laid out with; the copy count is not logged.
+  void log_parameters(const LabelSettings& settings);
+  // A line that had to be cut, as it was before the cut.  Nothing is added
+  // after it, so a text without a newline runs into the next entry.
+  void log_truncation(std::string_view text);
+  // A label taller than the label's lines, with the rows kept, each as it is
+  // stored (its own newline ends it).
+  void log_lines_exceeded(std::span<const std::string_view> rows);
+  void log_empty_label();
+  void log_labels_printed(long long count);
+
+ private:
+  TextOutput* out_;
+};
+
+#endif

@@ -1,0 +1,119 @@
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "tests/run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Quotes one argument so that the C runtime's parsing of the command line
+// gives it back unchanged: backslashes count only before a quote.
+std::string quote_argument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  quoted += '"';
+  return quoted;
+}
+
+HANDLE inheritable(std::FILE* file) {
+  auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+}  // namespace
+
+Scratch::Scratch() {
+  // Windows has no mkdtemp; a folder that another run made first is skipped.
+  for (unsigned attempt = 0;; ++attempt) {
+    fs::path candidate = fs::temp_directory_path() /
+                         ("stik-test-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt));
+    if (fs::create_directory(candidate)) {
+      dir_ = candidate.generic_string();
+      return;
+    }
+  }
+}
+
+bool runs_emulated() { return false; }
+
+struct Running::State {
+  PROCESS_INFORMATION process{};
+  HANDLE in = INVALID_HANDLE_VALUE;
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+  bool waited = false;
+};
+
+Running::Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                 const RunOptions& options)
+    : state_(new State) {
+  if (options.raw_argv || options.stdin_closed || options.output == Output::File ||
+      options.output == Output::Closed) {
+    throw std::runtime_error("raw argument vectors, closed descriptors and redirection need a POSIX system");
+  }
+  std::string command_line = quote_argument(program);
+  for (const std::string& arg : args) command_line += " " + quote_argument(arg);
+
+  state_->out = std::tmpfile();
+  state_->err = std::tmpfile();
+  if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("tmpfile failed");
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  state_->in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                           nullptr);
+  HANDLE out = inheritable(state_->out);
+  HANDLE pipe_read = INVALID_HANDLE_VALUE;
+  HANDLE pipe_write = INVALID_HANDLE_VALUE;
+  if (options.output == Output::BrokenPipe) {
+    // The reading end is closed before the program starts, so that its first
+    // write finds no reader.
+    if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
+    CloseHandle(pipe_read);
+    out = pipe_write;
+  }
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = state_->in;
+  startup.hStdOutput = out;
+  startup.hStdError = inheritable(state_->err);
+  if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(),
+                      &startup, &state_->process)) {
+    throw std::runtime_error("cannot start " + program);
+  }
+  if (pipe_write != INVALID_HANDLE_VALUE) CloseHandle(pipe_write);
+}
+
+Running::~Running() {
+  if (!state_->waited) wait();
+  if (state_->out != nullptr) std::fclose(state_->out);
+  if (state_->err != nullptr) std::fclose(state_->err);
+  delete state_;
+}
+
+RunResult Running::wait() {
+  WaitForSingleObject(state_->process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(state_->process.hProcess, &code);
+  CloseHandle(state_->process.hProcess);
+  CloseHandle(state_->process.hThread);
+  CloseHandle(state_->in);
+  state_->waited = true;
+  return RunResult{static_cast<int>(code), read_all_of(state_->out), read_all_of(state_->err)};
+}
