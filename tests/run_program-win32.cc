@@ -56,6 +56,7 @@ bool runs_emulated() { return false; }
 struct Running::State {
   PROCESS_INFORMATION process{};
   HANDLE in = INVALID_HANDLE_VALUE;
+  HANDLE file = INVALID_HANDLE_VALUE;
   std::FILE* out = nullptr;
   std::FILE* err = nullptr;
   bool waited = false;
@@ -64,9 +65,8 @@ struct Running::State {
 Running::Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                  const RunOptions& options)
     : state_(new State) {
-  if (options.raw_argv || options.stdin_closed || options.output == Output::File ||
-      options.output == Output::Closed) {
-    throw std::runtime_error("raw argument vectors, closed descriptors and redirection need a POSIX system");
+  if (options.raw_argv || options.stdin_closed || options.output == Output::Closed) {
+    throw std::runtime_error("raw argument vectors and closed descriptors need a POSIX system");
   }
   std::string command_line = quote_argument(program);
   for (const std::string& arg : args) command_line += " " + quote_argument(arg);
@@ -78,6 +78,12 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   state_->in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                            nullptr);
   HANDLE out = inheritable(state_->out);
+  if (options.output == Output::File) {
+    state_->file = CreateFileA(options.stdout_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               &inherit, CREATE_ALWAYS, 0, nullptr);
+    if (state_->file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + options.stdout_path);
+    out = state_->file;
+  }
   HANDLE pipe_read = INVALID_HANDLE_VALUE;
   HANDLE pipe_write = INVALID_HANDLE_VALUE;
   if (options.output == Output::BrokenPipe) {
@@ -114,6 +120,7 @@ RunResult Running::wait() {
   CloseHandle(state_->process.hProcess);
   CloseHandle(state_->process.hThread);
   CloseHandle(state_->in);
+  if (state_->file != INVALID_HANDLE_VALUE) CloseHandle(state_->file);
   state_->waited = true;
   return RunResult{static_cast<int>(code), read_all_of(state_->out), read_all_of(state_->err)};
 }

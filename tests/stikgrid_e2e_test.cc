@@ -80,12 +80,31 @@ INSTANTIATE_TEST_SUITE_P(
 // A full disk, a raw argument vector: POSIX systems give the tests these.
 TEST(StikgridRunTest, AnEmptyArgumentVectorIsNoArguments) {
   Scratch scratch;
-  RunResult result = run_program(stikgrid(), {}, scratch.dir(), raw_argv());
-  EXPECT_EQ(result.out, times(5, times(8, kRow40) + "\r\n"));
-  EXPECT_EQ(result.status, 0);
-  result = run_program(stikgrid(), {"", "-B0"}, scratch.dir(), raw_argv());
+  // An emulator cannot start a program without an argument zero at all.
+  if (!runs_emulated()) {
+    RunResult result = run_program(stikgrid(), {}, scratch.dir(), raw_argv());
+    EXPECT_EQ(result.out, times(5, times(8, kRow40) + "\r\n"));
+    EXPECT_EQ(result.status, 0);
+  }
+  RunResult result = run_program(stikgrid(), {"", "-B0"}, scratch.dir(), raw_argv());
   EXPECT_EQ(result.out, usage("stikgrid"));
   EXPECT_EQ(result.status, 1);
+}
+
+TEST(StikgridRunTest, ArgumentZeroIsNeverAnOption) {
+  Scratch scratch;
+  RunResult result = run_program(stikgrid(), {"-B0", "-L1", "-C3", "-N1"}, scratch.dir(), raw_argv());
+  EXPECT_EQ(result.out, "|--\r\n\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(StikgridRunTest, AClosedStandardOutputIsALostOne) {
+  Scratch scratch;
+  RunOptions closed = with_output(Output::Closed);
+  closed.stdin_closed = true;
+  RunResult result = run_program(stikgrid(), {}, scratch.dir(), closed);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.err, "");
 }
 
 TEST(StikgridRunTest, LostStandardOutputEndsWith255) {
@@ -94,6 +113,19 @@ TEST(StikgridRunTest, LostStandardOutputEndsWith255) {
   EXPECT_EQ(run_program(stikgrid(), {"-B0"}, scratch.dir(), stdout_to("/dev/full")).status, 255);
 }
 #endif
+
+// A pipe whose reader has gone is a lost output: the program ends with 255
+// at once, small output or large.
+TEST(StikgridRunTest, AClosedPipeIsALostOutput) {
+  Scratch scratch;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-N1"}, std::vector<std::string>{"-C32767", "-L100", "-N1"}}) {
+    RunResult result = run_program(stikgrid(), args, scratch.dir(), with_output(Output::BrokenPipe));
+    EXPECT_EQ(result.status, 255) << args.back();
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(run_program(stikgrid(), {"-B0"}, scratch.dir(), with_output(Output::BrokenPipe)).status, 255);
+}
 
 TEST(StikgridRunTest, HugeLabelsAreWhole) {
   Scratch scratch;

@@ -2,9 +2,11 @@
 // the exit status, byte for byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "tests/run_program.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 
@@ -205,9 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
              parameters(1, 6, 0) + printed(1)},
         Case{"EachRunRecreatesTheLog",
              {"-N1", "-L1", "a.lbl"},
-             {{"a.lbl", "A\n"}, {"stikrep.log", "an older run\n and more of it\n"}},
+             {{"a.lbl", "A\n"}, {"stikrep.log", repeat(40, "an older, longer run's entry\n")}},
              spaces(18) + "A\r\n\r\n",
-             parameters(1, 40, 1) + printed(1)}),
+             parameters(1, 40, 1) + printed(1)},
+        Case{"ManyBlankLines",
+             {"-N2", "-L1", "-C3", "-B300", "a.lbl"},
+             kLabelA,
+             repeat(2, "A\r\n" + repeat(300, "\r\n")),
+             parameters(1, 3, 300) + printed(2)},
+        // A NUL byte is a character: kept, counted in the width, cut, printed
+        // and logged where it stands.
+        Case{"NulBytesAreCharacters",
+             {"-N1", "-L6", "-C8", "-B0", "f.lbl"},
+             {{"f.lbl", "A\0b\n\0 lead\n \"\0raw\0\n  cut\0here!\n "s + std::string(198, 'x') + "\0y\n"s}},
+             " A\0b\r\n\0 lead\r\n\0raw\0\r\ncut\0here\r\nxxxxxxxx\r\n  \0y\r\n"s,
+             parameters(6, 8, 0) + truncation_entry("cut\0here!\n"s) + truncation_entry(std::string(198, 'x')) +
+                 printed(1)},
+        Case{"ANulLeadingTheSecondPieceOfALongLineContinuesTheLabel",
+             {"-N1", "-L3", "-C6", "-B0", "f.lbl"},
+             {{"f.lbl", "T\n " + std::string(198, 'x') + "\0\0\n"s}},
+             " T\r\nxxxxxx\r\n \0\0\r\n"s,
+             parameters(3, 6, 0) + truncation_entry(std::string(198, 'x')) + printed(1)}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,13 +319,108 @@ TEST_F(StikrepFolderTest, LostStandardOutputEndsWith255AndTheLogIsStillWritten) 
 }
 
 TEST_F(StikrepFolderTest, AnEmptyArgumentVectorShowsTheUsageAsStikrep) {
-  RunResult result = run({}, raw_argv());
+  // An emulator cannot start a program without an argument zero at all; the
+  // empty one it can.
+  if (!runs_emulated()) {
+    RunResult result = run({}, raw_argv());
+    EXPECT_EQ(result.out, usage("stikrep"));
+    EXPECT_EQ(result.status, 0);
+  }
+  RunResult result = run({""}, raw_argv());
   EXPECT_EQ(result.out, usage("stikrep"));
   EXPECT_EQ(result.status, 0);
-  result = run({""}, raw_argv());
-  EXPECT_EQ(result.out, usage("stikrep"));
+}
+
+TEST_F(StikrepFolderTest, ArgumentZeroIsNeverAnOption) {
+  scratch.write("a.lbl", "A\n");
+  RunResult result = run({"-X", "-N1", "-L1", "-B0", "a.lbl"}, raw_argv());
+  EXPECT_EQ(result.out, spaces(18) + "A\r\n");
+  EXPECT_EQ(result.status, 0);
+  // A name alone is a request for the usage text, whatever the name.
+  result = run({"-C100"}, raw_argv());
+  EXPECT_EQ(result.out, usage("-C100"));
+  EXPECT_EQ(result.status, 0);
+}
+
+// A descriptor among 0, 1 and 2 that is closed at start never becomes one of
+// the run's files: the labels can never land in the log or the label file.
+TEST_F(StikrepFolderTest, ClosedStandardDescriptorsAreNeverTheRunsFiles) {
+  scratch.write("f.lbl", "A\n");
+  RunOptions both = with_output(Output::Closed);
+  both.stdin_closed = true;
+  RunOptions in_alone;
+  in_alone.stdin_closed = true;
+  for (const RunOptions& closed : {both, with_output(Output::Closed)}) {
+    RunResult result = run({"-N32767", "-L1", "-B0", "f.lbl"}, closed);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(scratch.read("stikrep.log"), parameters(1, 40, 0) + printed(32767));
+    EXPECT_EQ(scratch.read("f.lbl"), "A\n");
+    EXPECT_EQ(run({"-C100", "f.lbl"}, closed).status, 255);
+  }
+  RunResult result = run({"-N2", "-L1", "-B0", "f.lbl"}, in_alone);
+  EXPECT_EQ(result.out, repeat(2, spaces(18) + "A\r\n"));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikrep.log"), parameters(1, 40, 0) + printed(2));
 }
 #endif
+
+// A pipe whose reader has gone is a lost output, like a full disk: the run
+// ends with 255, and its log holds every entry.
+TEST_F(StikrepFolderTest, AClosedPipeIsALostOutputAndTheLogIsWhole) {
+  std::string wide(85, 'W');
+  std::string full = wide + "\n" + repeat(19, " " + wide + "\n");
+  scratch.write("small.lbl", "A\n");
+  scratch.write("full.lbl", full);
+  struct Job {
+    std::vector<std::string> args;
+    std::string log;
+  };
+  const Job jobs[] = {
+      {{"-N3", "small.lbl"}, parameters(8, 40, 1) + printed(3)},
+      // 2000 copies of 1640 bytes: 3.3 MB that nobody reads.
+      {{"-N2000", "-L20", "-C80", "-B0", "full.lbl"},
+       parameters(20, 80, 0) + repeat(20, truncation_entry(wide + "\n")) + printed(2000)},
+  };
+  for (const Job& job : jobs) {
+    RunResult result = run(job.args, with_output(Output::BrokenPipe));
+    EXPECT_EQ(result.status, 255) << job.args[0];
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(scratch.read("stikrep.log"), job.log);
+#ifndef _WIN32
+    // The same log as with the output on a full disk.
+    EXPECT_EQ(run(job.args, stdout_to("/dev/full")).status, 255);
+    EXPECT_EQ(scratch.read("stikrep.log"), job.log);
+#endif
+  }
+  EXPECT_EQ(run({"-C100", "small.lbl"}, with_output(Output::BrokenPipe)).status, 255);
+}
+
+// Runs in one folder at once: each holds the log from opening to closing it,
+// so the log is always the whole log of one of them.  The slow run opens the
+// log, then spends its time reading a large file before it writes its short
+// log; the quick run, started meanwhile, has a longer log.  Were the quick
+// run not to wait, the slow one would write its log over the start of the
+// quick one's and leave the rest of it behind.
+TEST_F(StikrepFolderTest, RunsSideBySideLeaveTheWholeLogOfOne) {
+  std::string wide(90, 'L');
+  scratch.write("quick.lbl", wide + "\n" + repeat(19, " " + wide + "\n"));
+  scratch.write("slow.lbl", repeat(1000000, "   skipped before the label\n") + "S\n");
+  std::vector<std::string> quick_run{"-N1", "-L20", "-C80", "quick.lbl"};
+  std::vector<std::string> slow_run{"-N1", "slow.lbl"};
+  std::string quick_log = parameters(20, 80, 1) + repeat(20, truncation_entry(wide + "\n")) + printed(1);
+  std::string slow_log = parameters(8, 40, 1) + printed(1);
+  for (int round = 0; round < 6; ++round) {
+    Running slow(stikrep(), slow_run, scratch.dir(), stdout_to(scratch.path("slow.out")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * round));
+    Running quick(stikrep(), quick_run, scratch.dir(), stdout_to(scratch.path("quick.out")));
+    EXPECT_EQ(slow.wait().status, 0);
+    EXPECT_EQ(quick.wait().status, 0);
+    std::optional<std::string> log = scratch.read("stikrep.log");
+    ASSERT_TRUE(log == quick_log || log == slow_log)
+        << "round " << round << ": " << log.value_or("no log").size() << " bytes";
+  }
+}
 
 TEST_F(StikrepFolderTest, ManyCopiesOfAFullLabelAreAllAlike) {
   std::string file = "; a full label\n";
