@@ -15,11 +15,15 @@ inline constexpr LabelSettings kDefaults{8, 40, 1, 10};
 using CommandLine = PrinterCommandLine;
 
 // Scans arguments 1 to argc - 1.
-CommandLine scan_command_line(int argc, const char* const* argv);
+inline CommandLine scan_command_line(int argc, const char* const* argv) {
+  return scan_printer_command_line(argc, argv, kDefaults);
+}
 
 // Writes the usage text, naming the program as program_name, and the message
 // for error if it has one.
-void print_usage(TextOutput& out, const char* program_name, OptionError error);
+inline void print_usage(TextOutput& out, const char* program_name, OptionError error) {
+  print_printer_usage(out, program_name, kDefaults, error);
+}
 
 }  // namespace stikrep
 
