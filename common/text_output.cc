@@ -1,35 +1,21 @@
 #include "common/text_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
+// A byte at a time: labels are dense in newlines (a copy with many blank
+// lines is little else), where searching for the next one would cost more
+// than it saves, and each text is expanded once however often it is written.
 std::size_t expanded_size(std::string_view text) {
-  std::size_t size = text.size();
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (nl == nullptr) break;
-    ++size;
-    p = static_cast<const char*>(nl) + 1;
-  }
-  return size;
+  return text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 std::size_t expand_newlines(std::string_view text, char* out) {
-  const char* p = text.data();
-  const char* end = p + text.size();
   char* o = out;
-  while (p < end) {
-    const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
-    std::size_t run = static_cast<std::size_t>(stop - p);
-    std::memcpy(o, p, run);
-    o += run;
-    if (stop == end) break;
-    *o++ = '\r';
-    *o++ = '\n';
-    p = stop + 1;
+  for (char c : text) {
+    if (c == '\n') *o++ = '\r';
+    *o++ = c;
   }
   return static_cast<std::size_t>(o - out);
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,15 +111,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t chunk = 1 + data[8] % 97;
   std::string file(reinterpret_cast<const char*>(data + 9), size - 9);
 
-  auto source = std::make_unique<MemorySource>(file, chunk);
-  auto input = std::make_unique<TextInput>(*source);
-  auto reader = std::make_unique<LabelReader>(*input);
-  auto out_sink = std::make_unique<CopyCheckingSink>();
-  auto log_sink = std::make_unique<MemorySink>();
-  auto out = std::make_unique<TextOutput>(*out_sink);
-  auto log_out = std::make_unique<TextOutput>(*log_sink);
-  auto log = std::make_unique<RunLog>(*log_out);
-  auto image = std::make_unique<LabelImage>(*log);
+  // The streams and the image are large; they are made once, in static
+  // storage, and made anew in place for each input, so that an input costs
+  // what the program does with it rather than the allocation of its buffers.
+  static std::optional<MemorySource> source;
+  static std::optional<TextInput> input;
+  static std::optional<LabelReader> reader;
+  static std::optional<CopyCheckingSink> out_sink;
+  static std::optional<MemorySink> log_sink;
+  static std::optional<TextOutput> out;
+  static std::optional<TextOutput> log_out;
+  static std::optional<RunLog> log;
+  static std::optional<LabelImage> image;
+  source.emplace(file, chunk);
+  input.emplace(*source);
+  reader.emplace(*input);
+  out_sink.emplace();
+  log_sink.emplace();
+  out.emplace(*out_sink);
+  log_out.emplace(*log_sink);
+  log.emplace(*log_out);
+  image.emplace(*log);
   image->set_geometry(settings);
 
   log->log_parameters(settings);
@@ -155,13 +167,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string& text = log_sink->bytes;
   std::string head = parameters_entry(settings.lines, settings.columns, settings.blanks);
-  std::string tail;
-  if (empty && settings.label_count > 0) tail = repeat(static_cast<std::size_t>(settings.label_count), kEmptyLabelEntry);
-  tail += printed_entry(image->labels_printed());
-  check(text.size() >= head.size() + tail.size(), "log too short");
+  // The empty-label entries, one for each copy asked for, come before the
+  // count entry; they are checked where they stand rather than built.
+  std::size_t empty_entries = empty && settings.label_count > 0 ? static_cast<std::size_t>(settings.label_count) : 0;
+  std::string tail = printed_entry(image->labels_printed());
+  check(text.size() >= head.size() + tail.size() + empty_entries * kEmptyLabelEntry.size(), "log too short");
+  check(text.compare(text.size() - tail.size(), tail.size(), tail) == 0, "count entry");
+  for (std::size_t i = 0; i < empty_entries; ++i) {
+    std::size_t at = text.size() - tail.size() - (i + 1) * kEmptyLabelEntry.size();
+    check(text.compare(at, kEmptyLabelEntry.size(), kEmptyLabelEntry) == 0, "empty-label entries");
+  }
   check(text.compare(0, head.size(), head) == 0, "parameter entry");
-  check(text.compare(text.size() - tail.size(), tail.size(), tail) == 0, "closing entries");
-  std::size_t middle_end = text.size() - tail.size();
+  std::size_t middle_end = text.size() - tail.size() - empty_entries * kEmptyLabelEntry.size();
   bool whole = truncations_only(text, head.size(), middle_end);
   if (!whole && middle_end >= head.size() + exceeded.size() &&
       text.compare(middle_end - exceeded.size(), exceeded.size(), exceeded) == 0) {

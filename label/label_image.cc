@@ -79,7 +79,7 @@ void LabelImage::render_copy() {
 int LabelImage::print_copies(TextOutput& out, std::int16_t count) {
   if (count <= 0) return 0;
   if (label_empty_) {
-    for (std::int16_t i = 0; i < count; ++i) log_->log_empty_label();
+    log_->log_empty_label(count);
     return 0;
   }
   if (!copy_ready_) render_copy();

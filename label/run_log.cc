@@ -23,7 +23,9 @@ void RunLog::log_lines_exceeded(std::span<const std::string_view> rows) {
   }
 }
 
-void RunLog::log_empty_label() { out_->put(" Attempt to print empty label\n"); }
+void RunLog::log_empty_label(std::int16_t copies) {
+  if (copies > 0) out_->put_repeated(" Attempt to print empty label\n", static_cast<std::uint64_t>(copies));
+}
 
 void RunLog::log_labels_printed(long long count) {
   out_->put(" ");

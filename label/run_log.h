@@ -22,7 +22,8 @@ class RunLog {
   // A label taller than the label's lines, with the rows kept, each as it is
   // stored (its own newline ends it).
   void log_lines_exceeded(std::span<const std::string_view> rows);
-  void log_empty_label();
+  // An empty label that copies were asked of: one entry for each copy.
+  void log_empty_label(std::int16_t copies = 1);
   void log_labels_printed(long long count);
 
  private:

@@ -3,17 +3,18 @@
 #ifndef STIK_TESTS_SUPPORT_TEXTS_H
 #define STIK_TESTS_SUPPORT_TEXTS_H
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 // text as the output text stream writes it: each newline as CR LF.
 inline std::string crlf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+  std::string out(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), '\0');
+  char* o = out.data();
   for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
+    if (c == '\n') *o++ = '\r';
+    *o++ = c;
   }
   return out;
 }
