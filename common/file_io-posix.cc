@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@ namespace {
 long write_some(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 long read_some(int fd, char* data, std::size_t size) { return ::read(fd, data, size); }
 int close_fd(int fd) { return ::close(fd); }
+int truncate_fd(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)); }
 
 FileIdentity identity_of(const struct stat& info) {
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
@@ -24,7 +26,7 @@ constexpr int kPipeSize = 1 << 20;
 
 }  // namespace
 
-const SystemCalls kPlatformCalls{write_some, read_some, close_fd};
+const SystemCalls kPlatformCalls{write_some, read_some, close_fd, truncate_fd};
 
 bool FileSource::open(const char* path) {
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -42,39 +44,41 @@ bool FileSource::open(const char* path) {
 bool FileSink::open_held(const char* path, const FileIdentity& keep) {
   int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  // Another run writing the same log waits here until that run has closed it.
+  // A file system that refuses locks leaves the run to go on without one.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || identity_of(info) == keep) {
     ::close(fd);
     return false;
   }
-  // Another run writing the same log waits here until that run has closed it.
-  // A file system that refuses locks leaves the run to go on without one.
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
-  // Only a regular file can be emptied; a device such as /dev/null is used
-  // as it is, as creating it anew would have done.
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return false;
-  }
   fd_ = fd;
   failed_ = false;
+  written_ = 0;
+  // Only a regular file has an old run's entries to cut off; a device such
+  // as /dev/null is written as it is.
+  old_size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
   return true;
 }
 
 int prepare_standard_streams() {
+  // One look at all three: a closed descriptor reports POLLNVAL.
+  pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   bool output_closed = false;
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    if (fd == 1) output_closed = true;
-    // open returns the lowest free descriptor, which is this one.
-    ::open("/dev/null", O_RDWR);
+  if (::poll(standard, 3, 0) > 0) {
+    for (const pollfd& fd : standard) {
+      if ((fd.revents & POLLNVAL) == 0) continue;
+      if (fd.fd == 1) output_closed = true;
+      // open returns the lowest free descriptor, which is this one.
+      ::open("/dev/null", O_RDWR);
+    }
   }
   std::signal(SIGPIPE, SIG_IGN);
   if (output_closed) return -1;
 #ifdef F_SETPIPE_SZ
-  struct stat info {};
-  if (::fstat(1, &info) == 0 && S_ISFIFO(info.st_mode)) ::fcntl(1, F_SETPIPE_SZ, kPipeSize);
+  // Refused for anything but a pipe, and where the system's limit is lower.
+  ::fcntl(1, F_SETPIPE_SZ, kPipeSize);
 #endif
   return 1;
 }

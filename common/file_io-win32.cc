@@ -27,6 +27,7 @@ long read_some(int fd, char* data, std::size_t size) {
   return ::_read(fd, data, chunk);
 }
 int close_fd(int fd) { return ::_close(fd); }
+int truncate_fd(int fd, std::uint64_t size) { return ::_chsize_s(fd, static_cast<__int64>(size)) == 0 ? 0 : -1; }
 
 bool identity_of(int fd, FileIdentity& identity) {
   auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
@@ -39,7 +40,7 @@ bool identity_of(int fd, FileIdentity& identity) {
 
 }  // namespace
 
-const SystemCalls kPlatformCalls{write_some, read_some, close_fd};
+const SystemCalls kPlatformCalls{write_some, read_some, close_fd, truncate_fd};
 
 bool FileSource::open(const char* path) {
   int fd = ::_open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
@@ -58,22 +59,25 @@ bool FileSource::open(const char* path) {
 bool FileSink::open_held(const char* path, const FileIdentity& keep) {
   int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   if (fd < 0) return false;
-  FileIdentity identity;
-  if (identity_of(fd, identity) && identity == keep) {
-    ::_close(fd);
-    return false;
-  }
   // Another run writing the same log waits here until that run has closed it.
   // A file system that refuses locks leaves the run to go on without one.
   auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   OVERLAPPED whole_file{};
   ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole_file);
-  if (::GetFileType(handle) == FILE_TYPE_DISK && ::_chsize_s(fd, 0) != 0) {
+  FileIdentity identity;
+  if (identity_of(fd, identity) && identity == keep) {
     ::_close(fd);
     return false;
   }
   fd_ = fd;
   failed_ = false;
+  written_ = 0;
+  // Only a file on disk has an old run's entries to cut off; a device such
+  // as NUL is written as it is.
+  LARGE_INTEGER size{};
+  old_size_ = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size) != 0
+                  ? static_cast<std::uint64_t>(size.QuadPart)
+                  : 0;
   return true;
 }
 

@@ -15,6 +15,7 @@ bool FileSink::write(const char* data, std::size_t size) {
     }
     data += done;
     size -= static_cast<std::size_t>(done);
+    written_ += static_cast<std::uint64_t>(done);
   }
   return true;
 }
@@ -23,7 +24,8 @@ bool FileSink::close() {
   int fd = fd_;
   fd_ = -1;
   if (fd < 0) return false;
-  return calls_->close(fd) == 0 && !failed_;
+  bool cut = old_size_ <= written_ || calls_->truncate(fd, written_) == 0;
+  return calls_->close(fd) == 0 && cut && !failed_;
 }
 
 long FileSource::read(char* data, std::size_t size) {

@@ -16,6 +16,7 @@ struct SystemCalls {
   long (*write)(int fd, const char* data, std::size_t size);
   long (*read)(int fd, char* data, std::size_t size);
   int (*close)(int fd);
+  int (*truncate)(int fd, std::uint64_t size);
 };
 
 // The platform's own system calls.
@@ -62,11 +63,14 @@ class FileSink final : public ByteSink {
   FileSink& operator=(const FileSink&) = delete;
 
   // Opens path as a run log that no other run writes meanwhile: the file is
-  // created if need be, opened without being emptied, held against other
-  // runs (waiting while another run holds it) and only then emptied.  A
-  // platform that cannot hold the file goes on without.  Fails if the file
-  // cannot be opened or emptied, or is the file keep, which emptying it
-  // would lose.
+  // created if need be, opened without being emptied and held against other
+  // runs (waiting while another run holds it); a platform that cannot hold
+  // the file goes on without.  What is written replaces the file from its
+  // start, and whatever an earlier run left beyond it is cut off when the
+  // sink is closed.  (Emptying the file first would cost more: some file
+  // systems write a file emptied and written anew out to disk when it is
+  // closed.)  Fails if the file cannot be opened, or is the file keep, which
+  // writing it would lose.
   bool open_held(const char* path, const FileIdentity& keep);
   bool write(const char* data, std::size_t size) override;
   bool close() override;
@@ -79,6 +83,9 @@ class FileSink final : public ByteSink {
   int fd_ = -1;
   const SystemCalls* calls_ = &kPlatformCalls;
   bool failed_ = false;
+  std::uint64_t written_ = 0;
+  // The size of what an earlier run left, to be cut to what this one wrote.
+  std::uint64_t old_size_ = 0;
 };
 
 // Makes the standard streams safe to use and returns the descriptor that

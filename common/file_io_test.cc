@@ -41,7 +41,8 @@ int scripted_close(int /*fd*/) {
   ++script->closes;
   return script->close_result;
 }
-constexpr SystemCalls kScripted{scripted_write, scripted_read, scripted_close};
+int scripted_truncate(int /*fd*/, std::uint64_t /*size*/) { return -1; }
+constexpr SystemCalls kScripted{scripted_write, scripted_read, scripted_close, scripted_truncate};
 
 class FileIoTest : public ::testing::Test {
  protected:
