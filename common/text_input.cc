@@ -13,7 +13,10 @@ const char* find(const char* from, const char* to, char c) {
 }  // namespace
 
 bool TextInput::fill() {
-  if (finished_) return false;
+  if (finished_ || stopped_) {
+    finished_ = true;
+    return false;
+  }
   long got = source_->read(buffer_, sizeof buffer_);
   if (got <= 0) {
     finished_ = true;
@@ -22,39 +25,99 @@ bool TextInput::fill() {
   }
   next_ = 0;
   end_ = static_cast<std::size_t>(got);
+  // Nothing after a Ctrl-Z is text, however much of the file is left: the
+  // buffer ends there, and no more is read.
+  if (const char* stop = find(buffer_, buffer_ + end_, kCtrlZ)) {
+    end_ = static_cast<std::size_t>(stop - buffer_);
+    stopped_ = true;
+    if (end_ == 0) {
+      finished_ = true;
+      return false;
+    }
+  }
+  find_carriage_return();
   return true;
 }
 
-std::size_t TextInput::read_line(char* line, std::size_t size) {
+void TextInput::find_carriage_return() {
+  const char* found = find(buffer_ + next_, buffer_ + end_, '\r');
+  carriage_return_ = found != nullptr ? static_cast<std::size_t>(found - buffer_) : end_;
+}
+
+int TextInput::peek_after_buffer() {
+  for (;;) {
+    if (next_ == end_ && !fill()) return -1;
+    if (carriage_return_ < next_) find_carriage_return();
+    if (next_ != carriage_return_) return static_cast<unsigned char>(buffer_[next_]);
+    // A carriage return is dropped wherever it stands.
+    ++next_;
+    find_carriage_return();
+  }
+}
+
+void TextInput::skip_line(std::size_t size) {
+  // Most lines end in the buffer before the size runs out, with no carriage
+  // return in them or only the one before their newline.
+  if (size > 0) {
+    std::size_t room = size - 1;
+    std::size_t plain = carriage_return_ - next_;
+    const char* from = buffer_ + next_;
+    if (const char* newline = find(from, from + (plain < room ? plain : room), '\n')) {
+      next_ += static_cast<std::size_t>(newline - from) + 1;
+      return;
+    }
+    if (plain < room && carriage_return_ + 1 < end_ && buffer_[carriage_return_ + 1] == '\n') {
+      next_ = carriage_return_ + 2;
+      find_carriage_return();
+      return;
+    }
+  }
+  take_line(nullptr, size);
+}
+
+int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
+  for (;;) {
+    // Within the buffer and short of the next carriage return, a line is
+    // judged and passed over here, with no call but the search for its end.
+    while (next_ < carriage_return_) {
+      auto first = static_cast<unsigned char>(buffer_[next_]);
+      if (!skip[first]) return first;
+      std::size_t plain = carriage_return_ - next_;
+      const char* from = buffer_ + next_;
+      const char* newline = find(from, from + (plain < size - 1 ? plain : size - 1), '\n');
+      if (newline == nullptr) break;
+      next_ += static_cast<std::size_t>(newline - from) + 1;
+    }
+    int first = peek();
+    if (first < 0 || !skip[static_cast<unsigned char>(first)]) return first;
+    skip_line(size);
+  }
+}
+
+std::size_t TextInput::take_line(char* line, std::size_t size) {
   if (size == 0) return 0;
   std::size_t length = 0;
-  // Each pass takes the run of plain characters that lies in the buffer and
-  // fits the line, up to the newline, a carriage return or a Ctrl-Z.
+  // Each pass takes the run of characters that lies in the buffer and fits
+  // the line, up to the newline or the next carriage return, which is
+  // dropped and not counted.  Most lines are taken whole by the first pass.
   while (length + 1 < size) {
     if (next_ == end_ && !fill()) break;
+    if (carriage_return_ < next_) find_carriage_return();
     const char* from = buffer_ + next_;
     std::size_t room = size - 1 - length;
-    const char* to = from + (end_ - next_ < room ? end_ - next_ : room);
+    std::size_t plain = carriage_return_ - next_;
+    const char* to = from + (plain < room ? plain : room);
     const char* newline = find(from, to, '\n');
     if (newline != nullptr) to = newline + 1;
-    const char* stop = find(from, to, kCtrlZ);
-    if (stop != nullptr) to = stop;
-    const char* carriage_return = find(from, to, '\r');
-    if (carriage_return != nullptr) to = carriage_return;
 
     auto run = static_cast<std::size_t>(to - from);
-    std::memcpy(line + length, from, run);
+    if (line != nullptr) std::memcpy(line + length, from, run);
     length += run;
     next_ += run;
-    if (carriage_return != nullptr) {
-      ++next_;  // dropped, and not counted toward the line
-    } else if (stop != nullptr) {
-      // Nothing after a Ctrl-Z is text, however much of the file is left.
-      finished_ = true;
-      next_ = end_;
-      break;
-    } else if (newline != nullptr) {
-      break;
+    if (newline != nullptr) break;
+    if (next_ == carriage_return_ && next_ < end_) {
+      ++next_;
+      find_carriage_return();
     }
   }
   if (failed_) return 0;

@@ -4,6 +4,7 @@
 #ifndef STIK_COMMON_TEXT_INPUT_H
 #define STIK_COMMON_TEXT_INPUT_H
 
+#include <array>
 #include <cstddef>
 
 #include "common/byte_stream.h"
@@ -21,17 +22,41 @@ class TextInput {
   // are; any byte, NUL included, is a character.  Returns 0 when nothing is
   // left to read; a read error counts as the end, and a line read only in
   // part before it is dropped.
-  std::size_t read_line(char* line, std::size_t size);
+  std::size_t read_line(char* line, std::size_t size) { return take_line(line, size); }
+
+  // The first character that read_line would give next, as a byte from 0 to
+  // 255, or -1 when nothing is left to read.  Lets a reader pass over lines
+  // it has no use for without copying them.
+  int peek() {
+    if (next_ < end_ && next_ != carriage_return_) return static_cast<unsigned char>(buffer_[next_]);
+    return peek_after_buffer();
+  }
+  // Passes over what read_line would read with the same size.
+  void skip_line(std::size_t size);
+  // Passes over line after line, as skip_line does, for as long as the first
+  // character of the next line is one that skip marks, and returns the first
+  // character of the line it stops at, as peek does.
+  int skip_lines(const std::array<bool, 256>& skip, std::size_t size);
 
  private:
+  // read_line, or skip_line when line is nullptr.
+  std::size_t take_line(char* line, std::size_t size);
+  // peek, where the buffer is used up or a carriage return comes next.
+  int peek_after_buffer();
   // Refills the buffer; returns false at the end of the text.
   bool fill();
+
+  // Finds the next carriage return in the buffer from next_ on.
+  void find_carriage_return();
 
   ByteSource* source_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
+  // Where the next carriage return in the buffer stands, or end_ if none.
+  std::size_t carriage_return_ = 0;
   bool finished_ = false;  // end of file, Ctrl-Z or a read error seen
   bool failed_ = false;    // the end came from a read error
+  bool stopped_ = false;   // the buffer ends at a Ctrl-Z: nothing more is read
   char buffer_[kBlockSize] = {};
 };
 

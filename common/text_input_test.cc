@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,51 @@ TEST(TextInputTest, CtrlZInsideALineEndsTheTextWhateverReadsFollow) {
     EXPECT_EQ(std::string(line, 2), "ab");
     EXPECT_EQ(in.read_line(line, sizeof line), 0U);
     EXPECT_EQ(in.read_line(line, sizeof line), 0U);
+  }
+}
+
+// Passing over lines with peek and skip_line lands where reading them would:
+// every rule of the reading (carriage returns anywhere, Ctrl-Z, pieces of a
+// long line, lines across reads) holds for lines that are skipped.
+TEST(TextInputTest, PeekAndSkipAgreeWithReadLine) {
+  const std::string texts[] = {
+      "one\ntwo\r\nthree\r\r\n\rfour\n\n",
+      std::string(450, 'a') + "\n" + std::string(198, 'b') + "\r\n" + std::string(199, 'c') + "\ndd",
+      "x\r\ny\x1Az\nnever\n",
+      "\r\r\r",
+      std::string(300, '\r') + "q\n",
+  };
+  for (const std::string& text : texts) {
+    const Lines all = lines_of(text, 200, 4096);
+    for (std::size_t chunk : {1, 3, 64, 4096}) {
+      for (std::size_t skipped = 0; skipped <= all.size(); ++skipped) {
+        MemorySource source(text, chunk);
+        TextInput in(source);
+        for (std::size_t i = 0; i < skipped; ++i) {
+          ASSERT_EQ(in.peek(), static_cast<unsigned char>(all[i][0])) << "line " << i << ", chunk " << chunk;
+          in.skip_line(200);
+        }
+        Lines rest;
+        char line[200];
+        while (std::size_t length = in.read_line(line, sizeof line)) rest.emplace_back(line, length);
+        EXPECT_EQ(rest, Lines(all.begin() + static_cast<long>(skipped), all.end()))
+            << skipped << " skipped, chunk " << chunk;
+        EXPECT_EQ(in.peek(), -1);
+      }
+      // Skipping every line whose first byte is not 'q' stops at the first
+      // line that begins with one, or at the end.
+      std::array<bool, 256> all_but_q{};
+      all_but_q.fill(true);
+      all_but_q['q'] = false;
+      MemorySource source(text, chunk);
+      TextInput in(source);
+      int stop = in.skip_lines(all_but_q, 200);
+      auto at_q = std::find_if(all.begin(), all.end(), [](const std::string& l) { return l[0] == 'q'; });
+      EXPECT_EQ(stop, at_q == all.end() ? -1 : 'q');
+      char line[200];
+      std::size_t length = in.read_line(line, sizeof line);
+      EXPECT_EQ(std::string(line, length), at_q == all.end() ? "" : *at_q);
+    }
   }
 }
 

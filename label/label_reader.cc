@@ -1,27 +1,51 @@
 #include "label/label_reader.h"
 
-bool LabelReader::next_line() {
-  length_ = file_->read_line(line_, sizeof line_);
-  return length_ > 0;
-}
+#include <array>
+
+namespace {
+
+using LineKind = LabelReader::LineKind;
 
 // A line is classified by its first byte as read.  The byte is taken as a
 // signed 8-bit value, so bytes from 0x80 up begin continuation lines, as
 // space, NUL and the control characters do.
-LabelReader::LineKind LabelReader::kind() const {
-  if (line_[0] == ';') return LineKind::Comment;
-  if (line_[0] == '\n') return LineKind::Empty;
-  if (static_cast<signed char>(line_[0]) > ' ') return LineKind::Start;
+constexpr LineKind kind_of(char first) {
+  if (first == ';') return LineKind::Comment;
+  if (first == '\n') return LineKind::Empty;
+  if (static_cast<signed char>(first) > ' ') return LineKind::Start;
   return LineKind::Continuation;
+}
+
+// The first bytes of the lines passed over: every line but a start line, or
+// comments and empty lines.
+constexpr std::array<bool, 256> first_bytes(bool start_only) {
+  std::array<bool, 256> skip{};
+  for (int byte = 0; byte < 256; ++byte) {
+    LineKind kind = kind_of(static_cast<char>(byte));
+    skip[static_cast<std::size_t>(byte)] =
+        start_only ? kind != LineKind::Start : kind == LineKind::Comment || kind == LineKind::Empty;
+  }
+  return skip;
+}
+constexpr std::array<bool, 256> kAllButStart = first_bytes(true);
+constexpr std::array<bool, 256> kCommentsAndEmpty = first_bytes(false);
+
+}  // namespace
+
+bool LabelReader::next_line(Skip skip, LineKind& kind) {
+  // Lines passed over are judged by their first byte and never copied: most
+  // of a long file can be comments.
+  int first = file_->skip_lines(skip == Skip::AllButStart ? kAllButStart : kCommentsAndEmpty, sizeof line_);
+  if (first < 0) return false;
+  kind = kind_of(static_cast<char>(first));
+  length_ = file_->read_line(line_, sizeof line_);
+  return length_ > 0;
 }
 
 bool LabelReader::read_label(LabelImage& image, RunLog& log, int lines) {
   // Find the start line: the one that ended the previous label, or the next.
-  if (!start_waiting_) {
-    do {
-      if (!next_line()) return false;
-    } while (kind() != LineKind::Start);
-  }
+  LineKind kind = LineKind::Start;
+  if (!start_waiting_ && !next_line(Skip::AllButStart, kind)) return false;
   start_waiting_ = false;
   image.clear_label();
   int row = 0;
@@ -38,10 +62,8 @@ bool LabelReader::read_label(LabelImage& image, RunLog& log, int lines) {
     }
     image.store_line(row, text, length);
     ++row;
-    do {
-      if (!next_line()) return true;
-    } while (kind() == LineKind::Comment || kind() == LineKind::Empty);
-  } while (kind() == LineKind::Continuation);
+    if (!next_line(Skip::CommentsAndEmpty, kind)) return true;
+  } while (kind == LineKind::Continuation);
   start_waiting_ = true;
   return true;
 }

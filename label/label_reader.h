@@ -17,6 +17,8 @@
 
 class LabelReader {
  public:
+  enum class LineKind { Comment, Empty, Start, Continuation };
+
   constexpr explicit LabelReader(TextInput& file) : file_(&file) {}
   LabelReader(const LabelReader&) = delete;
   LabelReader& operator=(const LabelReader&) = delete;
@@ -30,10 +32,12 @@ class LabelReader {
   bool read_label(LabelImage& image, RunLog& log, int lines);
 
  private:
-  enum class LineKind { Comment, Empty, Start, Continuation };
-  // Reads the next line; false at the end of the file.
-  bool next_line();
-  LineKind kind() const;
+  // Which lines next_line passes over on its way to the next one it reads.
+  enum class Skip { AllButStart, CommentsAndEmpty };
+  // Passes over the lines that follow while they are of a kind to skip, and
+  // reads the next one into line_, setting kind to its kind; returns false
+  // at the end of the file.
+  bool next_line(Skip skip, LineKind& kind);
 
   TextInput* file_;
   char line_[LINE_BUFFER_SIZE] = {};
