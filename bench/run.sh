@@ -1,85 +1,89 @@
 #!/usr/bin/env bash
-# Measures stikrep and stikgrid side by side with cat in one run: the time to
-# write their largest outputs to /dev/null against cat copying the same bytes
-# from the page cache, and stikrep's peak memory on large label files against
-# a tiny one.  Usage: bench/run.sh [build-folder]   (default: build/default)
+# Measures the programs side by side with reference commands in one run;
+# every figure is a ratio to a reference measured in the same run, never a
+# time of its own.  Usage: bench/run.sh [build-folder]  (default: build/default)
+#
+#   1. small jobs: one copy of a small label, one ruler label, against cat of
+#      a file holding the same output (the cost of starting the program);
+#   2. large outputs to /dev/null, against cat of the same bytes;
+#   3. large outputs into a pipe read 1 MiB at a time, against cat of the
+#      same bytes and against a minimal writer (one prebuilt 256 KiB block
+#      again and again into a pipe grown to 1 MiB): the practical limit;
+#   4. reading a 100 MB label file to its end, against cat of the file;
+#   5. stiklist on a list of 100,000 labels, against cat of its output;
+#   6. peak memory, which stays flat whatever the file or the count.
+# RUNS sets the runs of the large jobs (default 21), SMALL_RUNS those of the
+# small ones (default 400).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/default}
-if [[ ! -x $build/stikrep/stikrep || ! -x $build/stikgrid/stikgrid ]]; then
+if [[ ! -x $build/stikrep/stikrep || ! -x $build/stikgrid/stikgrid || ! -x $build/stiklist/stiklist ]]; then
   cmake --preset default -S "$root" >/dev/null
   cmake --build --preset default >/dev/null
 fi
 stikrep=$build/stikrep/stikrep
 stikgrid=$build/stikgrid/stikgrid
+stiklist=$build/stiklist/stiklist
 runs=${RUNS:-21}
+small_runs=${SMALL_RUNS:-400}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+c++ -O2 -std=c++20 -o "$work/timer" "$root/bench/timer.cc"
+c++ -O2 -std=c++20 -o "$work/block_writer" "$root/bench/block_writer.cc"
+timer=$work/timer
 cd "$work"
 
-# Prints the median wall time, in milliseconds, of running "$@" $runs times
-# with standard output on /dev/null.
-median_ms() {
-  local times=() start end
-  for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    "$@" >/dev/null
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v n="$runs" 'NR == int((n + 1) / 2) { printf "%.2f", $1 / 1000 }'
-}
+echo "== 1. small jobs, $small_runs interleaved runs each, output to /dev/null"
+cp "$root/examples/address.lbl" .
+"$stikrep" -N1 address.lbl >address.out
+"$stikgrid" -N1 >ruler.out
+"$timer" --runs "$small_runs" -- "$stikrep" -N1 address.lbl -- /bin/cat address.out
+"$timer" --runs "$small_runs" -- "$stikgrid" -N1 -- /bin/cat ruler.out
 
-# Prints the peak resident memory, in KiB, of one run of "$@".
-peak_kib() {
-  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
-}
-
-compare() {
-  local label=$1 reference=$2
-  shift 2
-  "$@" >/dev/null  # warm up
-  cat "$reference" >/dev/null
-  local ours theirs
-  ours=$(median_ms "$@")
-  theirs=$(median_ms cat "$reference")
-  printf '%-44s %8s ms   cat %8s ms   ratio %s\n' "$label" "$ours" "$theirs" \
-    "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')"
-}
-
-# A full 20-row, 80-column label.
+echo "== 2. large outputs to /dev/null, $runs runs each"
 {
   printf '%s\n' "$(printf 'S%.0s' {1..80})"
   for ((i = 1; i < 20; i++)); do printf ' %s\n' "$(printf 'x%.0s' {1..80})"; done
 } >full.lbl
 "$stikrep" -L20 -C80 -N32767 -B0 full.lbl >stikrep.out
 "$stikgrid" -C32767 -L2000 -N2 >stikgrid.out
-echo "stikrep output: $(stat -c %s stikrep.out) bytes; stikgrid output: $(stat -c %s stikgrid.out) bytes"
-echo "median of $runs runs each, output to /dev/null"
-compare "stikrep -L20 -C80 -N32767 -B0" stikrep.out "$stikrep" -L20 -C80 -N32767 -B0 full.lbl
-compare "stikgrid -C32767 -L2000 -N2" stikgrid.out "$stikgrid" -C32767 -L2000 -N2
+echo "stikrep -L20 -C80 -N32767 -B0: $(stat -c %s stikrep.out) bytes; stikgrid -C32767 -L2000 -N2: $(stat -c %s stikgrid.out) bytes"
+"$timer" --runs "$runs" -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out
+"$timer" --runs "$runs" -- "$stikgrid" -C32767 -L2000 -N2 -- /bin/cat stikgrid.out
 
-# Peak memory: a tiny label, a 100 MB label of one start line and a million
-# continuation lines, and a single 50 MB line.
+echo "== 3. the same into a pipe read 1 MiB at a time; the last line is the minimal writer"
+"$timer" --pipe --runs "$runs" -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out \
+  -- "$work/block_writer" "$(stat -c %s stikrep.out)"
+"$timer" --pipe --runs "$runs" -- "$stikgrid" -C32767 -L2000 -N2 -- /bin/cat stikgrid.out \
+  -- "$work/block_writer" "$(stat -c %s stikgrid.out)"
+
+echo "== 4. a 100 MB label file of comments and short lines, read to its end"
+# Alternate comments and short indented lines (continuation lines before the
+# first label, which are read and passed over), one label at the very end.
+comment="; a comment about this part of the label file, its layout"
+short="  a short continuation line"
+yes "$comment"$'\n'"$short" | head -c 100000000 >big.lbl || true
+printf '\nLabel at the end\n' >>big.lbl
+echo "big.lbl: $(stat -c %s big.lbl) bytes, $(wc -l <big.lbl) lines"
+"$timer" --runs "$runs" -- "$stikrep" -N1 big.lbl -- /bin/cat big.lbl
+
+echo "== 5. stiklist on 100,000 labels of three lines"
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "Resident %06d\n  %d Harbour View\n  Portsmouth PO1 %dAA\n", i, i % 500, i % 9 }' \
+  >list.lbl
+"$stiklist" -L3 -C30 -B2 list.lbl >list.out
+echo "list.lbl: $(stat -c %s list.lbl) bytes; output: $(stat -c %s list.out) bytes"
+"$timer" --runs "$runs" -- "$stiklist" -L3 -C30 -B2 list.lbl -- /bin/cat list.out
+
+echo "== 6. peak resident memory (KiB)"
+peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 printf 'Tiny\n' >tiny.lbl
-{
-  printf 'Start\n'
-  yes " $(printf 'c%.0s' {1..98})" | head -n 1000000 || true
-} >big.lbl
 head -c 50000000 /dev/zero | tr '\0' 'w' >oneline.lbl
 printf '\n' >>oneline.lbl
-echo "peak resident memory (KiB):"
-printf '  %-40s %s\n' "tiny label" "$(peak_kib "$stikrep" -N1 tiny.lbl)"
-printf '  %-40s %s\n' "$(( $(stat -c %s big.lbl) / 1000000 )) MB label, 1e6 continuation lines" \
-  "$(peak_kib "$stikrep" -N1 big.lbl)"
-printf '  %-40s %s\n' "single 50 MB line" "$(peak_kib "$stikrep" -N1 oneline.lbl)"
-
-# The reader stops at the second start line: a short label followed by the
-# 100 MB file costs no more than the short label alone.
-{ printf 'First\n  row\n'; cat big.lbl; } >stops.lbl
-echo "median of $runs runs each (stikrep -N1):"
-printf '  %-40s %s ms\n' "tiny label" "$(median_ms "$stikrep" -N1 tiny.lbl)"
-printf '  %-40s %s ms\n' "label, then 100 MB after a start line" "$(median_ms "$stikrep" -N1 stops.lbl)"
-printf '  %-40s %s ms\n' "100 MB label read to its end" "$(median_ms "$stikrep" -N1 big.lbl)"
+printf '  %-44s %s\n' "stikrep, tiny label" "$(peak_kib "$stikrep" -N1 tiny.lbl)"
+printf '  %-44s %s\n' "stikrep, 100 MB label file" "$(peak_kib "$stikrep" -N1 big.lbl)"
+printf '  %-44s %s\n' "stikrep, single 50 MB line" "$(peak_kib "$stikrep" -N1 oneline.lbl)"
+printf '  %-44s %s\n' "stikrep, 32767 full copies" "$(peak_kib "$stikrep" -L20 -C80 -N32767 -B0 full.lbl)"
+printf '  %-44s %s\n' "stiklist, 100,000 labels" "$(peak_kib "$stiklist" -L3 -C30 -B2 list.lbl)"
+printf '  %-44s %s\n' "cat, tiny file" "$(peak_kib /bin/cat tiny.lbl)"
