@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "tests/support/texts.h"
+
 namespace {
 
 struct NumberCase {
   const char* text;
   std::int16_t value;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << case_name_of(c.text) << "=" << c.value; }
 
 class OptionNumberTest : public ::testing::TestWithParam<NumberCase> {};
 

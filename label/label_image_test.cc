@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "tests/support/label_rig.h"
@@ -16,6 +17,8 @@ struct LayoutCase {
   std::string row;
   bool truncated;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "C" << c.columns << "_" << case_name_of(c.text); }
 
 class StoreLineTest : public ::testing::TestWithParam<LayoutCase> {};
 

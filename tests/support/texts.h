@@ -19,6 +19,33 @@ inline std::string crlf(const std::string& text) {
   return out;
 }
 
+// text as a short name for a test case: letters, digits, "+" and "-" as
+// they are, other bytes as _XX in hex, and a long run of one character as
+// its count, so that names stay short and the same from build to build.
+inline std::string case_name_of(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string name;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t run = 1;
+    while (i + run < text.size() && text[i + run] == text[i]) ++run;
+    auto c = static_cast<unsigned char>(text[i]);
+    std::string one;
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' || c == '-') {
+      one = std::string(1, static_cast<char>(c));
+    } else {
+      one = std::string("_") + kHex[c >> 4] + kHex[c & 15];
+    }
+    if (run > 3) {
+      name += std::to_string(run) + "x" + one;
+      i += run;
+    } else {
+      name += one;
+      ++i;
+    }
+  }
+  return name.empty() ? "empty" : name;
+}
+
 // text n times over.
 inline std::string repeat(std::size_t n, const std::string& text) {
   std::string all;
