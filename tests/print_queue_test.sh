@@ -85,20 +85,23 @@ lpadmin -p labels -E -v "socket://127.0.0.1:$port" 2>"$work/lpadmin.err" || {
 }
 
 cd "$work"
-cp "$examples/address.lbl" address.lbl
-expected=()
-# The commands as the README and the man pages give them.
-"$stikgrid" -L6 -C36 -B2 -N3 | tee grid.out | lp -d labels -o raw >/dev/null
-expected+=(grid.out)
-"$stikrep" -L6 -C36 -B2 -N20 address.lbl | tee labels.out | lp -d labels -o raw >/dev/null
-expected+=(labels.out)
-"$stikrep" -L6 -C36 -B2 -N20 address.lbl | tee lpr.out | lpr -P labels -l
-expected+=(lpr.out)
+mkdir examples
+cp "$examples/address.lbl" examples/address.lbl
+printf 'Ada Fairweather\nFlat 3, Harbour View\nPortsmouth\n\nBen Okafor\n12 Quay Street\nLeeds\n' >addresses.txt
+# The commands as the README and the man pages give them; each tee keeps
+# what the program wrote.
+awk 'BEGIN { start = 1 } NF == 0 { start = 1; print; next }
+     start { start = 0; print; next } { print "  " $0 }' addresses.txt > addresses.lbl
+expected=(grid.out lp.out lpr.out list-lp.out list-lpr.out job.prn list.prn default.out)
+"$stikgrid" -L5 -C35 -B1 -N3 | tee grid.out | lp -d labels -o raw >/dev/null
+"$stikrep" -L5 -C35 -B1 -N20 examples/address.lbl | tee lp.out | lp -d labels -o raw >/dev/null
+"$stikrep" -L5 -C35 -B1 -N20 examples/address.lbl | tee lpr.out | lpr -P labels -l
+"$stiklist" -L5 -C35 -B1 addresses.lbl | tee list-lp.out | lp -d labels -o raw >/dev/null
+"$stiklist" -N2 addresses.lbl | tee list-lpr.out | lpr -P labels -l
+"$stikrep" -N20 examples/address.lbl > job.prn && lp -d labels -o raw job.prn >/dev/null
+"$stiklist" addresses.lbl > list.prn && lp -d labels -o raw list.prn >/dev/null
 lpoptions -d labels >/dev/null
-"$stiklist" -L6 -C36 -B2 address.lbl | tee default.out | lp -o raw >/dev/null
-expected+=(default.out)
-"$stikrep" -N20 address.lbl >job.prn && lp -d labels -o raw job.prn >/dev/null
-expected+=(job.prn)
+"$stiklist" -L5 -C35 -B1 addresses.lbl | tee default.out | lp -o raw >/dev/null
 
 for ((i = 0; i < 300; i++)); do
   [[ -e jobs/job-${#expected[@]} ]] && break
