@@ -18,8 +18,10 @@ std::int16_t option_number(const char* text) {
     negative = *text == '-';
     ++text;
   }
-  // The digits gather in 32 bits and wrap there, as they did on the 16-bit
-  // machine these labels were first printed from; only the low 16 bits count.
+  // Only the low 16 bits of the number are kept.  The digits gather in 32
+  // bits, wrapping there as they may; since 2^32 is a multiple of 2^16, the
+  // wrapping cannot change those 16 bits, and any number of digits gives the
+  // value modulo 65536.
   std::uint32_t value = 0;
   while (is_digit(*text)) {
     value = value * 10U + static_cast<std::uint32_t>(*text - '0');

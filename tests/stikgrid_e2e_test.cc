@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/run_program.h"
+#include "tests/support/texts.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ std::string usage(const std::string& name) {
          "     -N# is the number of labels to print (def 5)\r\n";
 }
 
-std::string times(int n, const std::string& text) {
-  std::string all;
-  for (int i = 0; i < n; ++i) all += text;
-  return all;
-}
+std::string times(int n, const std::string& text) { return repeat(static_cast<std::size_t>(n), text); }
 
 const std::string kRow40 = times(8, "|----") + "\r\n";
 

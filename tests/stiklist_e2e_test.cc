@@ -143,16 +143,7 @@ class StiklistRunTest : public ::testing::Test {
   Scratch scratch;
 };
 
-std::string usage(const std::string& name) {
-  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] filename.typ\n" +
-              "   Where:\n"
-              "     -L# is the number of text lines on the label\n"
-              "     -C# is the number of columns on the label\n"
-              "     -B# is the number of blank lines between labels\n"
-              "     -N# is the number of labels to print\n"
-              "   Default values are L=8, C=40, B=1, N=1\n"
-              "   Maximum values are L=20, C=80\n");
-}
+std::string usage(const std::string& name) { return printer_usage(name, 1); }
 
 TEST_F(StiklistRunTest, AFileWithoutALabelPrintsNothing) {
   scratch.write("none.lbl", "; only comments\n\n  and a stray line\n");

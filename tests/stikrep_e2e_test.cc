@@ -19,16 +19,7 @@ using namespace std::string_literals;
 
 std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 
-std::string usage(const std::string& name) {
-  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] filename.typ\n" +
-              "   Where:\n"
-              "     -L# is the number of text lines on the label\n"
-              "     -C# is the number of columns on the label\n"
-              "     -B# is the number of blank lines between labels\n"
-              "     -N# is the number of labels to print\n"
-              "   Default values are L=8, C=40, B=1, N=10\n"
-              "   Maximum values are L=20, C=80\n");
-}
+std::string usage(const std::string& name) { return printer_usage(name, 10); }
 
 std::string parameters(int lines, int columns, int blanks) { return parameters_entry(lines, columns, blanks); }
 std::string printed(int count) { return printed_entry(count); }

@@ -19,7 +19,7 @@
 struct LabelRig {
   // file is served read_size bytes a read, so that how far it was read shows
   // and lines fall across reads.
-  LabelRig(const LabelSettings& s, std::string file = "", std::size_t read_size = 1)
+  explicit LabelRig(const LabelSettings& s, std::string file = "", std::size_t read_size = 1)
       : settings(s), source(std::move(file), read_size) {
     image.set_geometry(settings);
   }

@@ -54,6 +54,21 @@ inline std::string repeat(std::size_t n, const std::string& text) {
   return all;
 }
 
+// The usage text of a label printer (stikrep, stiklist) started as name,
+// whose copy count starts at count.
+inline std::string printer_usage(const std::string& name, int count) {
+  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] filename.typ\n" +
+              "   Where:\n"
+              "     -L# is the number of text lines on the label\n"
+              "     -C# is the number of columns on the label\n"
+              "     -B# is the number of blank lines between labels\n"
+              "     -N# is the number of labels to print\n"
+              "   Default values are L=8, C=40, B=1, N=" +
+              std::to_string(count) +
+              "\n"
+              "   Maximum values are L=20, C=80\n");
+}
+
 // The run log's entries, as they are written (CR LF line ends).
 inline std::string parameters_entry(int lines, int columns, int blanks) {
   return " Label Parameters:  Lines = " + std::to_string(lines) + ", Columns = " + std::to_string(columns) +
