@@ -31,6 +31,7 @@ bool TextInput::fill() {
     end_ = static_cast<std::size_t>(stop - buffer_);
     stopped_ = true;
     if (end_ == 0) {
+      carriage_return_ = 0;
       finished_ = true;
       return false;
     }

@@ -52,7 +52,8 @@ class TextInput {
   ByteSource* source_;
   std::size_t next_ = 0;
   std::size_t end_ = 0;
-  // Where the next carriage return in the buffer stands, or end_ if none.
+  // Where the next carriage return in the buffer stands, or end_ if none;
+  // never beyond end_, so that what lies before it is text of this buffer.
   std::size_t carriage_return_ = 0;
   bool finished_ = false;  // end of file, Ctrl-Z or a read error seen
   bool failed_ = false;    // the end came from a read error

@@ -91,7 +91,13 @@ TEST(TextInputTest, PeekAndSkipAgreeWithReadLine) {
       "x\r\ny\x1Az\nnever\n",
       "\r\r\r",
       std::string(300, '\r') + "q\n",
+      // With reads of 3 or 64 bytes the Ctrl-Z begins a read of its own,
+      // and what the buffer held before must not be taken for text.
+      "ab\n" + std::string(60, ';') + "\n\x1A" "q\nq\n",
   };
+  std::array<bool, 256> all_but_q{};
+  all_but_q.fill(true);
+  all_but_q['q'] = false;
   for (const std::string& text : texts) {
     const Lines all = lines_of(text, 200, 4096);
     for (std::size_t chunk : {1, 3, 64, 4096}) {
@@ -108,12 +114,10 @@ TEST(TextInputTest, PeekAndSkipAgreeWithReadLine) {
         EXPECT_EQ(rest, Lines(all.begin() + static_cast<long>(skipped), all.end()))
             << skipped << " skipped, chunk " << chunk;
         EXPECT_EQ(in.peek(), -1);
+        EXPECT_EQ(in.skip_lines(all_but_q, 200), -1);
       }
       // Skipping every line whose first byte is not 'q' stops at the first
       // line that begins with one, or at the end.
-      std::array<bool, 256> all_but_q{};
-      all_but_q.fill(true);
-      all_but_q['q'] = false;
       MemorySource source(text, chunk);
       TextInput in(source);
       int stop = in.skip_lines(all_but_q, 200);
