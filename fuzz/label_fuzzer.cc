@@ -62,6 +62,15 @@ class CopyCheckingSink final : public ByteSink {
     return true;
   }
   bool close() override { return true; }
+  // Readies the sink for the next input.
+  void reset() {
+    copy.clear();
+    offset = 0;
+    total = 0;
+    last_data_ = nullptr;
+    last_size_ = 0;
+    last_offset_ = 0;
+  }
 
   std::string copy;
   std::size_t offset = 0;
@@ -112,8 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file(reinterpret_cast<const char*>(data + 9), size - 9);
 
   // The streams and the image are large; they are made once, in static
-  // storage, and made anew in place for each input, so that an input costs
-  // what the program does with it rather than the allocation of its buffers.
+  // storage.  The output streams, empty again once finished, serve every
+  // input; the rest is made anew in place for each, so that an input costs
+  // what the program does with it rather than the clearing of buffers.
   static std::optional<MemorySource> source;
   static std::optional<TextInput> input;
   static std::optional<LabelReader> reader;
@@ -126,11 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   source.emplace(file, chunk);
   input.emplace(*source);
   reader.emplace(*input);
-  out_sink.emplace();
-  log_sink.emplace();
-  out.emplace(*out_sink);
-  log_out.emplace(*log_sink);
-  log.emplace(*log_out);
+  if (!out) {
+    out_sink.emplace();
+    log_sink.emplace();
+    out.emplace(*out_sink);
+    log_out.emplace(*log_sink);
+    log.emplace(*log_out);
+  }
+  out_sink->reset();
+  log_sink->bytes.clear();
   image.emplace(*log);
   image->set_geometry(settings);
 
