@@ -30,12 +30,15 @@ class LabelRun {
   int end(long long printed);
 
  private:
+  // The files come first: the log, the image and the reader below are built
+  // on them.
   FileSource label_source_;
   TextInput label_input_{label_source_};
   FileSink log_sink_;
   TextOutput log_output_{log_sink_};
 
  public:
+  // What the printers' work functions drive.
   RunLog log{log_output_};
   LabelImage image{log};
   LabelReader reader{label_input_};
