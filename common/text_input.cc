@@ -30,14 +30,11 @@ bool TextInput::fill() {
   if (const char* stop = find(buffer_, buffer_ + end_, kCtrlZ)) {
     end_ = static_cast<std::size_t>(stop - buffer_);
     stopped_ = true;
-    if (end_ == 0) {
-      carriage_return_ = 0;
-      finished_ = true;
-      return false;
-    }
   }
   find_carriage_return();
-  return true;
+  // A block that begins with its Ctrl-Z holds no text at all.
+  finished_ = end_ == 0;
+  return !finished_;
 }
 
 void TextInput::find_carriage_return() {
@@ -56,18 +53,21 @@ int TextInput::peek_after_buffer() {
   }
 }
 
+const char* TextInput::plain_line_end(std::size_t size) const {
+  std::size_t plain = carriage_return_ - next_;
+  const char* from = buffer_ + next_;
+  return find(from, from + (plain < size - 1 ? plain : size - 1), '\n');
+}
+
 void TextInput::skip_line(std::size_t size) {
   // Most lines end in the buffer before the size runs out, with no carriage
   // return in them or only the one before their newline.
   if (size > 0) {
-    std::size_t room = size - 1;
-    std::size_t plain = carriage_return_ - next_;
-    const char* from = buffer_ + next_;
-    if (const char* newline = find(from, from + (plain < room ? plain : room), '\n')) {
-      next_ += static_cast<std::size_t>(newline - from) + 1;
+    if (const char* newline = plain_line_end(size)) {
+      next_ = static_cast<std::size_t>(newline - buffer_) + 1;
       return;
     }
-    if (plain < room && carriage_return_ + 1 < end_ && buffer_[carriage_return_ + 1] == '\n') {
+    if (carriage_return_ - next_ < size - 1 && carriage_return_ + 1 < end_ && buffer_[carriage_return_ + 1] == '\n') {
       next_ = carriage_return_ + 2;
       find_carriage_return();
       return;
@@ -83,11 +83,9 @@ int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
     while (next_ < carriage_return_) {
       auto first = static_cast<unsigned char>(buffer_[next_]);
       if (!skip[first]) return first;
-      std::size_t plain = carriage_return_ - next_;
-      const char* from = buffer_ + next_;
-      const char* newline = find(from, from + (plain < size - 1 ? plain : size - 1), '\n');
+      const char* newline = plain_line_end(size);
       if (newline == nullptr) break;
-      next_ += static_cast<std::size_t>(newline - from) + 1;
+      next_ = static_cast<std::size_t>(newline - buffer_) + 1;
     }
     int first = peek();
     if (first < 0 || !skip[static_cast<unsigned char>(first)]) return first;

@@ -46,6 +46,10 @@ class TextInput {
   // Refills the buffer; returns false at the end of the text.
   bool fill();
 
+  // The newline that ends the line at next_, when it stands in the buffer
+  // before the next carriage return and within size - 1 characters; else
+  // nullptr.  size must be at least 1.
+  const char* plain_line_end(std::size_t size) const;
   // Finds the next carriage return in the buffer from next_ on.
   void find_carriage_return();
 

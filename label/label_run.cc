@@ -9,7 +9,7 @@ bool LabelRun::begin(TextOutput& out, const LabelSettings& settings, const char*
     out.put("\n");
     return false;
   }
-  // Emptying the log would lose a label file that is the log itself, under
+  // Writing the log would lose a label file that is the log itself, under
   // its own name or another link to it; that is refused like a log that
   // cannot be created.
   if (!log_sink_.open_held(log_name, label_source_.identity())) {
