@@ -41,7 +41,7 @@ bool FileSource::open(const char* path) {
   return true;
 }
 
-bool FileSink::open_held(const char* path, const FileIdentity& keep) {
+bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
   int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   // Another run writing the same log waits here until that run has closed it.
@@ -49,7 +49,7 @@ bool FileSink::open_held(const char* path, const FileIdentity& keep) {
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || identity_of(info) == keep) {
+  if (::fstat(fd, &info) != 0 || is_one_of(identity_of(info), keep)) {
     ::close(fd);
     return false;
   }

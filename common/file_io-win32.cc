@@ -56,7 +56,7 @@ bool FileSource::open(const char* path) {
   return true;
 }
 
-bool FileSink::open_held(const char* path, const FileIdentity& keep) {
+bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
   int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   if (fd < 0) return false;
   // Another run writing the same log waits here until that run has closed it.
@@ -65,7 +65,7 @@ bool FileSink::open_held(const char* path, const FileIdentity& keep) {
   OVERLAPPED whole_file{};
   ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole_file);
   FileIdentity identity;
-  if (identity_of(fd, identity) && identity == keep) {
+  if (identity_of(fd, identity) && is_one_of(identity, keep)) {
     ::_close(fd);
     return false;
   }

@@ -41,3 +41,22 @@ void FileSource::close() {
   if (fd_ >= 0) calls_->close(fd_);
   fd_ = -1;
 }
+
+ByteSource* DiskFiles::open_input(const char* name) {
+  if (open_ == kMaxInputs || !inputs_[open_].open(name)) return nullptr;
+  identities_[open_] = inputs_[open_].identity();
+  return &inputs_[open_++];
+}
+
+ByteSink* DiskFiles::open_log(const char* name) {
+  // Writing the log would lose a file the run reads that is the log itself,
+  // under its own name or another link to it.
+  if (!log_.open_held(name, std::span<const FileIdentity>(identities_, static_cast<std::size_t>(open_)))) {
+    return nullptr;
+  }
+  return &log_;
+}
+
+void DiskFiles::close_inputs() {
+  for (int i = 0; i < open_; ++i) inputs_[i].close();
+}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "common/byte_stream.h"
 
@@ -28,6 +29,13 @@ struct FileIdentity {
   std::uint64_t index = 0;
   bool operator==(const FileIdentity&) const = default;
 };
+
+inline bool is_one_of(const FileIdentity& identity, std::span<const FileIdentity> files) {
+  for (const FileIdentity& file : files) {
+    if (file == identity) return true;
+  }
+  return false;
+}
 
 // A file read in binary; interrupted reads are retried.
 class FileSource final : public ByteSource {
@@ -69,9 +77,9 @@ class FileSink final : public ByteSink {
   // start, and whatever an earlier run left beyond it is cut off when the
   // sink is closed.  (Emptying the file first would cost more: some file
   // systems write a file emptied and written anew out to disk when it is
-  // closed.)  Fails if the file cannot be opened, or is the file keep, which
-  // writing it would lose.
-  bool open_held(const char* path, const FileIdentity& keep);
+  // closed.)  Fails if the file cannot be opened, or is one of the files
+  // keep, which writing it would lose.
+  bool open_held(const char* path, std::span<const FileIdentity> keep);
   bool write(const char* data, std::size_t size) override;
   bool close() override;
   // Takes the output as lost from the start, as for a standard output that
@@ -86,6 +94,44 @@ class FileSink final : public ByteSink {
   std::uint64_t written_ = 0;
   // The size of what an earlier run left, to be cut to what this one wrote.
   std::uint64_t old_size_ = 0;
+};
+
+// The files a run opens by name: the files it reads and the run log it
+// writes.  Behind this interface so that tests can give memory instead.
+class Files {
+ public:
+  // Opens the file name for reading; nullptr when it cannot be.
+  virtual ByteSource* open_input(const char* name) = 0;
+  // Takes the run log name for writing, held against other runs (see
+  // FileSink::open_held); nullptr when it cannot be, or when it is one of the
+  // files open for reading, which writing it would lose.
+  virtual ByteSink* open_log(const char* name) = 0;
+  // Closes the files open for reading.
+  virtual void close_inputs() = 0;
+
+ protected:
+  constexpr Files() = default;
+  ~Files() = default;
+};
+
+// The files on disk.  A run reads at most kMaxInputs files.
+class DiskFiles final : public Files {
+ public:
+  static constexpr int kMaxInputs = 2;
+
+  constexpr DiskFiles() = default;
+  DiskFiles(const DiskFiles&) = delete;
+  DiskFiles& operator=(const DiskFiles&) = delete;
+
+  ByteSource* open_input(const char* name) override;
+  ByteSink* open_log(const char* name) override;
+  void close_inputs() override;
+
+ private:
+  FileSource inputs_[kMaxInputs];
+  FileIdentity identities_[kMaxInputs];
+  int open_ = 0;
+  FileSink log_;
 };
 
 // Makes the standard streams safe to use and returns the descriptor that

@@ -30,22 +30,3 @@ std::int16_t option_number(const char* text) {
   if (negative) value = 0U - value;
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFU));
 }
-
-std::int16_t* option_field(LabelSettings& settings, char letter) {
-  switch (letter) {
-    case 'B':
-    case 'b':
-      return &settings.blanks;
-    case 'C':
-    case 'c':
-      return &settings.columns;
-    case 'L':
-    case 'l':
-      return &settings.lines;
-    case 'N':
-    case 'n':
-      return &settings.label_count;
-    default:
-      return nullptr;
-  }
-}

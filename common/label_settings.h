@@ -17,8 +17,4 @@ struct LabelSettings {
 // 40000 as -25536.  Anything after the digits is ignored; no digits give 0.
 std::int16_t option_number(const char* text);
 
-// Returns the field that an option letter (B, C, L or N, either case) sets, or
-// nullptr for any other character, the terminating NUL included.
-std::int16_t* option_field(LabelSettings& settings, char letter);
-
 #endif

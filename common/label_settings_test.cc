@@ -37,17 +37,4 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"4294967296", 0}, NumberCase{"4294967377", 81},
         NumberCase{"99999999999999999999", -1}));
 
-TEST(OptionFieldTest, LettersInEitherCaseSelectTheirField) {
-  LabelSettings s{};
-  EXPECT_EQ(option_field(s, 'L'), &s.lines);
-  EXPECT_EQ(option_field(s, 'l'), &s.lines);
-  EXPECT_EQ(option_field(s, 'C'), &s.columns);
-  EXPECT_EQ(option_field(s, 'c'), &s.columns);
-  EXPECT_EQ(option_field(s, 'B'), &s.blanks);
-  EXPECT_EQ(option_field(s, 'b'), &s.blanks);
-  EXPECT_EQ(option_field(s, 'N'), &s.label_count);
-  EXPECT_EQ(option_field(s, 'n'), &s.label_count);
-  for (char other : {'\0', 'X', 'a', '-', '5', ' '}) EXPECT_EQ(option_field(s, other), nullptr);
-}
-
 }  // namespace

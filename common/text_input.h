@@ -13,51 +13,54 @@ class TextInput {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
+  constexpr TextInput() = default;
   constexpr explicit TextInput(ByteSource& source) : source_(&source) {}
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
+  // Starts reading source from its beginning; until a source is given there
+  // is nothing to read.
+  void attach(ByteSource& source);
+
   // Reads the characters up to and including the next newline, but at most
-  // size - 1 of them, into line, as fgets does, and returns how many there
-  // are; any byte, NUL included, is a character.  Returns 0 when nothing is
-  // left to read; a read error counts as the end, and a line read only in
-  // part before it is dropped.
+  // size - 1 of them (size is at least 1), into line, as fgets does, and
+  // returns how many there are; any byte, NUL included, is a character.
+  // Returns 0 when nothing is left to read; a read error counts as the end,
+  // and a line read only in part before it is dropped.
   std::size_t read_line(char* line, std::size_t size) { return take_line(line, size); }
 
   // The first character that read_line would give next, as a byte from 0 to
   // 255, or -1 when nothing is left to read.  Lets a reader pass over lines
   // it has no use for without copying them.
   int peek() {
-    if (next_ < end_ && next_ != carriage_return_) return static_cast<unsigned char>(buffer_[next_]);
+    if (next_ != carriage_return_) return static_cast<unsigned char>(buffer_[next_]);
     return peek_after_buffer();
   }
   // Passes over what read_line would read with the same size.
-  void skip_line(std::size_t size);
+  void skip_line(std::size_t size) { take_line(nullptr, size); }
   // Passes over line after line, as skip_line does, for as long as the first
   // character of the next line is one that skip marks, and returns the first
   // character of the line it stops at, as peek does.
   int skip_lines(const std::array<bool, 256>& skip, std::size_t size);
 
  private:
-  // read_line, or skip_line when line is nullptr.
+  // What a line is, for reading and skipping alike: read_line, or skip_line
+  // when line is nullptr.
   std::size_t take_line(char* line, std::size_t size);
-  // peek, where the buffer is used up or a carriage return comes next.
+  // peek, where a carriage return or the end of the buffer comes next.
   int peek_after_buffer();
   // Refills the buffer; returns false at the end of the text.
   bool fill();
-
-  // The newline that ends the line at next_, when it stands in the buffer
-  // before the next carriage return and within size - 1 characters; else
-  // nullptr.  size must be at least 1.
-  const char* plain_line_end(std::size_t size) const;
   // Finds the next carriage return in the buffer from next_ on.
   void find_carriage_return();
 
-  ByteSource* source_;
+  ByteSource* source_ = nullptr;
+  // The text of the buffer is [next_, end_); the next carriage return in it
+  // stands at carriage_return_, which is end_ when there is none.  So
+  // next_ <= carriage_return_ <= end_ always, and what lies before
+  // carriage_return_ is text to take as it stands.
   std::size_t next_ = 0;
   std::size_t end_ = 0;
-  // Where the next carriage return in the buffer stands, or end_ if none;
-  // never beyond end_, so that what lies before it is text of this buffer.
   std::size_t carriage_return_ = 0;
   bool finished_ = false;  // end of file, Ctrl-Z or a read error seen
   bool failed_ = false;    // the end came from a read error

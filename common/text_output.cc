@@ -20,6 +20,12 @@ std::size_t expand_newlines(std::string_view text, char* out) {
   return static_cast<std::size_t>(o - out);
 }
 
+void TextOutput::attach(ByteSink& sink) {
+  sink_ = &sink;
+  used_ = 0;
+  lost_ = false;
+}
+
 void TextOutput::put(std::string_view text) {
   // Worst case every byte is a newline and doubles; take the text in slices
   // that are sure to fit in the room left.
@@ -61,7 +67,7 @@ void TextOutput::append_copies(std::string_view text, std::size_t size, std::uin
 void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
   if (text.empty() || count == 0) return;
   std::size_t size = expanded_size(text);
-  if (size > kBlockSize) {
+  if (!repeats_in_blocks(size)) {
     while (count-- > 0 && !lost_) put(text);
     return;
   }
@@ -89,7 +95,7 @@ void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
 
 void TextOutput::write_block(const char* data, std::size_t size) {
   if (lost_ || size == 0) return;
-  if (!sink_->write(data, size)) lost_ = true;
+  if (sink_ == nullptr || !sink_->write(data, size)) lost_ = true;
 }
 
 void TextOutput::flush() {
@@ -99,6 +105,6 @@ void TextOutput::flush() {
 
 bool TextOutput::finish() {
   flush();
-  bool closed = sink_->close();
+  bool closed = sink_ != nullptr && sink_->close();
   return closed && !lost_;
 }

@@ -16,9 +16,18 @@ class TextOutput {
   // and that the largest copy of a label fits in one.
   static constexpr std::size_t kBlockSize = std::size_t{256} * 1024;
 
+  constexpr TextOutput() = default;
   constexpr explicit TextOutput(ByteSink& sink) : sink_(&sink) {}
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
+
+  // Starts writing to sink, with nothing buffered; until a sink is given
+  // every write is lost.
+  void attach(ByteSink& sink);
+
+  // Whether a text whose newlines expanded take size bytes is repeated by
+  // put_repeated in whole blocks; a larger one goes out a copy at a time.
+  static constexpr bool repeats_in_blocks(std::size_t size) { return size <= kBlockSize; }
 
   // Writes text, each newline in it as CR LF.
   void put(std::string_view text);
@@ -43,7 +52,7 @@ class TextOutput {
   // which must fit in the room left.
   void append_copies(std::string_view text, std::size_t expanded_size, std::uint64_t count);
 
-  ByteSink* sink_;
+  ByteSink* sink_ = nullptr;
   std::size_t used_ = 0;
   bool lost_ = false;
   char buffer_[kBlockSize] = {};

@@ -1,7 +1,8 @@
 // Feeds arbitrary argument vectors (the input split at NUL bytes) through
-// both programs' option scans and the number rule, and checks them against a
-// plain reference: strtol on the same text, reduced modulo 65536, wherever
-// the number fits in 32 bits.
+// the command-line scanner with the rules of stikrep and of stikgrid, and
+// the number rule, and checks them against a plain reference of the rules as
+// the programs' users are told them, and strtol on the same text, reduced
+// modulo 65536, wherever the number fits in 32 bits.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/label_settings.h"
-#include "stikgrid/command_line.h"
-#include "stikrep/command_line.h"
+#include "label/limits.h"
+#include "stikgrid/program.h"
+#include "stikrep/program.h"
 
 namespace {
 
@@ -51,7 +54,8 @@ bool same(const LabelSettings& a, const LabelSettings& b) {
 
 struct Reference {
   LabelSettings rep = stikrep::kDefaults;
-  OptionError rep_error = OptionError::None;
+  bool rep_failed = false;
+  std::string rep_message;  // the last failure's message, empty for none
   int label_file = 0;
   LabelSettings grid = stikgrid::kDefaults;
   bool grid_good = true;
@@ -71,7 +75,8 @@ Reference scan_reference(const std::vector<std::string>& words) {
     std::int16_t* rep_field = field_of(r.rep, letter);
     std::int16_t* grid_field = field_of(r.grid, letter);
     if (rep_field == nullptr) {
-      r.rep_error = OptionError::BadOption;
+      r.rep_failed = true;
+      r.rep_message.clear();
       r.grid_good = false;
       continue;
     }
@@ -80,9 +85,14 @@ Reference scan_reference(const std::vector<std::string>& words) {
     *rep_field = value;
     *grid_field = value;
     if (value == 0) r.grid_good = false;
-    if (rep_field == &r.rep.columns && value > 80) r.rep_error = OptionError::MaxColumnsExceeded;
-    if (rep_field == &r.rep.lines && value > 20) r.rep_error = OptionError::MaxLinesExceeded;
-    if (rep_field == &r.rep.label_count && value == 0) r.rep_error = OptionError::LabelCountZero;
+    const char* refused = nullptr;
+    if (rep_field == &r.rep.columns && value > MAX_COLUMNS) refused = " Max Columns Exceeded";
+    if (rep_field == &r.rep.lines && value > MAX_LINES) refused = " Max Lines Exceeded";
+    if (rep_field == &r.rep.label_count && value == 0) refused = " Label Count is Zero";
+    if (refused != nullptr) {
+      r.rep_failed = true;
+      r.rep_message = refused;
+    }
   }
   return r;
 }
@@ -109,12 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Reference reference = scan_reference(words);
 
-  stikrep::CommandLine scanned = stikrep::scan_command_line(argc, argv.data());
-  check(same(scanned.settings, reference.rep), "stikrep settings");
-  check(scanned.error == reference.rep_error, "stikrep option error");
-  check(scanned.label_file == reference.label_file, "stikrep label file");
-  stikgrid::CommandLine grid_scanned = stikgrid::scan_command_line(argc, argv.data());
-  check(grid_scanned.good == reference.grid_good, "stikgrid error");
-  check(same(grid_scanned.settings, reference.grid), "stikgrid settings");
+  CommandLine scanned = scan_command_line(argc, argv.data(), stikrep::kProgram.command_line);
+  check(same(scanned.options.label, reference.rep), "stikrep settings");
+  check(scanned.failed == reference.rep_failed, "stikrep failure");
+  check(std::string(scanned.message != nullptr ? scanned.message : "") == reference.rep_message, "stikrep message");
+  const char* label_file = reference.label_file == 0 ? nullptr : argv[static_cast<std::size_t>(reference.label_file)];
+  check(scanned.names[0] == label_file, "stikrep label file");
+  check(scanned.runnable == (!reference.rep_failed && label_file != nullptr), "stikrep runnable");
+  CommandLine grid_scanned = scan_command_line(argc, argv.data(), stikgrid::kProgram.command_line);
+  check(grid_scanned.runnable == reference.grid_good, "stikgrid error");
+  check(same(grid_scanned.options.label, reference.grid), "stikgrid settings");
   return 0;
 }

@@ -1,7 +1,7 @@
 // Feeds arbitrary label files, with settings of any 16-bit value, through the
 // reader, the image and the printing of copies, all in memory, and checks
 // what must always hold besides memory safety: every row fits its buffer,
-// the output is labels_printed identical copies, and the run log is a
+// the output is as many identical copies as were printed, and the run log is a
 // sequence of whole entries.
 //
 // Input: eight bytes of settings (lines, columns, blanks, label_count, each
@@ -135,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::optional<LabelImage> image;
   source.emplace(file, chunk);
   input.emplace(*source);
-  reader.emplace(*input);
   if (!out) {
     out_sink.emplace();
     log_sink.emplace();
@@ -147,9 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log_sink->bytes.clear();
   image.emplace(*log);
   image->set_geometry(settings);
+  reader.emplace(*input, *image);
 
   log->log_parameters(settings);
-  reader->read_label(*image, *log, settings.lines);
+  reader->read_label();
 
   // Every row in use fits its buffer: at most 81 characters, a newline only
   // at the end.
@@ -170,12 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string exceeded = lines_exceeded_entry(rows);
 
   bool empty = image->label_empty();
-  image->print_copies(*out, settings.label_count);
-  log->log_labels_printed(image->labels_printed());
+  int printed = image->print_copies(*out, settings.label_count);
+  log->log_labels_printed(printed);
   check(out->finish() && log_out->finish(), "a write to memory failed");
 
   int expected_count = empty || settings.label_count < 0 ? 0 : settings.label_count;
-  check(image->labels_printed() == expected_count, "wrong count of labels printed");
+  check(printed == expected_count, "wrong count of labels printed");
   check(out_sink->total == static_cast<std::uint64_t>(expected_count) * out_sink->copy.size(),
         "output is not a whole number of copies");
 
@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The empty-label entries, one for each copy asked for, come before the
   // count entry; they are checked where they stand rather than built.
   std::size_t empty_entries = empty && settings.label_count > 0 ? static_cast<std::size_t>(settings.label_count) : 0;
-  std::string tail = printed_entry(image->labels_printed());
+  std::string tail = printed_entry(printed);
   check(text.size() >= head.size() + tail.size() + empty_entries * kEmptyLabelEntry.size(), "log too short");
   check(text.compare(text.size() - tail.size(), tail.size(), tail) == 0, "count entry");
   for (std::size_t i = 0; i < empty_entries; ++i) {

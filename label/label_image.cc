@@ -9,10 +9,6 @@ int clamp(int value, int low, int high) {
   return value > high ? high : value;
 }
 
-// A verbatim row keeps at most this much of its text, newline included;
-// longer text is cut to 80 characters and a newline.
-constexpr std::size_t kMaxVerbatim = ROW_CAPACITY - 1;
-
 }  // namespace
 
 void LabelImage::set_geometry(const LabelSettings& settings) {
@@ -31,12 +27,18 @@ void LabelImage::clear_label() {
   copy_ready_ = false;
 }
 
-void LabelImage::store_line(int row, char* text, std::size_t length) {
-  if (row < 0 || row >= lines_) return;
+bool LabelImage::store_line(int row, char* text, std::size_t length) {
+  if (row < 0) return false;
+  if (row >= lines_) {
+    log_->log_lines_exceeded(rows());
+    return false;
+  }
   char* target = text_[row];
   if (length > 0 && text[0] == '"') {
+    // A verbatim row keeps at most a row's text, newline included; longer
+    // text is cut to 80 characters and a newline.
     std::size_t kept = length - 1;
-    if (kept > kMaxVerbatim) {
+    if (kept > kMaxRowText) {
       log_->log_truncation(std::string_view(text, length));
       std::memcpy(target, text + 1, MAX_COLUMNS);
       target[MAX_COLUMNS] = '\n';
@@ -62,6 +64,7 @@ void LabelImage::store_line(int row, char* text, std::size_t length) {
   }
   label_empty_ = false;
   copy_ready_ = false;
+  return true;
 }
 
 void LabelImage::render_copy() {
@@ -84,7 +87,5 @@ int LabelImage::print_copies(TextOutput& out, std::int16_t count) {
   }
   if (!copy_ready_) render_copy();
   out.put_repeated(std::string_view(copy_, copy_size_), static_cast<std::uint64_t>(count));
-  labels_printed_ = static_cast<std::int16_t>(
-      static_cast<std::uint16_t>(static_cast<std::uint16_t>(labels_printed_) + static_cast<std::uint16_t>(count)));
   return count;
 }

@@ -29,31 +29,34 @@ class LabelImage {
   // line until a line is stored in it.
   void clear_label();
   // Lays out one line of the label, length bytes without its leading blanks,
-  // into row; a row outside the image is left alone.  A line that begins
-  // with a double quote is taken as it stands after the quote (at most 81
-  // characters of it; a longer one keeps 80 and a newline, and is logged as
-  // cut); any other is centred, or cut to the width and logged.  Every byte,
-  // NUL included, is a character.  text may be changed in place.
-  void store_line(int row, char* text, std::size_t length);
+  // into row.  A line that begins with a double quote is taken as it stands
+  // after the quote (at most 81 characters of it; a longer one keeps 80 and
+  // a newline, and is logged as cut); any other is centred, or cut to the
+  // width and logged.  Every byte, NUL included, is a character.  text may be
+  // changed in place.  A row past the label's lines has no place: the label
+  // is taller than the image, which the log is told with the rows kept, and
+  // false is returned with the image as it was.
+  bool store_line(int row, char* text, std::size_t length);
   // Writes count copies of the label to out, each its rows followed by its
   // blank lines, and returns how many were printed.  An empty label is logged
   // once for each copy asked for, and none is printed.
   int print_copies(TextOutput& out, std::int16_t count);
 
-  // The copies printed so far, counted in 16 bits as the run log reports.
-  std::int16_t labels_printed() const { return labels_printed_; }
   bool label_empty() const { return label_empty_; }
   // The rows in use, each as it is stored.
   std::span<const std::string_view> rows() const {
     return {rows_, static_cast<std::size_t>(lines_)};
   }
 
-  // The longest copy once its newlines are CR LF: every row full (81
-  // characters, of which at most one, the last, is a newline) and the most
-  // blank lines there can be.  A copy is written as one text, so it must
-  // fit the output's block.
-  static constexpr std::size_t kMaxCopyBytes = MAX_LINES * ROW_CAPACITY + 2 * std::size_t{INT16_MAX};
-  static_assert(kMaxCopyBytes <= TextOutput::kBlockSize, "a copy of the largest label must fit one output block");
+  // The longest copy: every row full (81 characters, of which at most one,
+  // the last, is a newline) and the most blank lines there can be.  Its
+  // newlines expanded to CR LF, it takes kMaxCopyBytes; a copy is repeated
+  // as one text, so it must be repeated in whole blocks.
+  static constexpr std::size_t kMaxRowText = ROW_CAPACITY - 1;
+  static constexpr std::size_t kMaxBlanks = INT16_MAX;
+  static constexpr std::size_t kMaxCopyText = MAX_LINES * kMaxRowText + kMaxBlanks;
+  static constexpr std::size_t kMaxCopyBytes = kMaxCopyText + MAX_LINES + kMaxBlanks;
+  static_assert(TextOutput::repeats_in_blocks(kMaxCopyBytes), "a copy of the largest label must fit one output block");
 
  private:
   // Builds the text of one copy, rows and blank lines, once for all copies.
@@ -67,10 +70,9 @@ class LabelImage {
   char text_[MAX_LINES][ROW_CAPACITY] = {};
   std::string_view rows_[MAX_LINES] = {};
   bool label_empty_ = false;
-  std::int16_t labels_printed_ = 0;
   bool copy_ready_ = false;
   std::size_t copy_size_ = 0;
-  char copy_[MAX_LINES * (ROW_CAPACITY - 1) + INT16_MAX] = {};
+  char copy_[kMaxCopyText] = {};
 };
 
 #endif

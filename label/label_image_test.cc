@@ -89,10 +89,9 @@ TEST(LabelImageTest, CopiesAreTheRowsThenTheBlankLines) {
   char two[] = "\"raw";
   rig->image.store_line(0, one, sizeof one - 1);
   rig->image.store_line(1, two, sizeof two - 1);
-  rig->print();
+  EXPECT_EQ(rig->print(), 3);
   std::string copy = "   ab\r\nraw\r\n\r\n\r\n";
   EXPECT_EQ(rig->printed(), copy + copy + copy);
-  EXPECT_EQ(rig->image.labels_printed(), 3);
   EXPECT_EQ(rig->logged(), "");
 }
 
@@ -101,39 +100,34 @@ TEST(LabelImageTest, ARowWithoutNewlineRunsIntoTheNextCopy) {
   rig->image.clear_label();
   char text[] = "end";
   rig->image.store_line(0, text, sizeof text - 1);
-  rig->image.print_copies(rig->out, 1);
-  rig->image.print_copies(rig->out, 1);
+  EXPECT_EQ(rig->image.print_copies(rig->out, 1), 1);
+  EXPECT_EQ(rig->image.print_copies(rig->out, 1), 1);
   EXPECT_EQ(rig->printed(), "   end   end");
-  EXPECT_EQ(rig->image.labels_printed(), 2);
 }
 
 TEST(LabelImageTest, AClearedImageWithNothingStoredIsEmpty) {
   auto rig = make_rig(LabelSettings{0, 40, 1, 3});
   rig->image.clear_label();
   EXPECT_TRUE(rig->image.label_empty());
-  rig->image.print_copies(rig->out, 3);
+  EXPECT_EQ(rig->image.print_copies(rig->out, 3), 0);
   EXPECT_EQ(rig->printed(), "");
   EXPECT_EQ(rig->logged(),
             " Attempt to print empty label\r\n Attempt to print empty label\r\n"
             " Attempt to print empty label\r\n");
-  EXPECT_EQ(rig->image.labels_printed(), 0);
 }
 
 TEST(LabelImageTest, AnImageNeverClearedPrintsOnlyBlankLines) {
   auto rig = make_rig(LabelSettings{8, 40, 2, 2});
   EXPECT_FALSE(rig->image.label_empty());
-  rig->image.print_copies(rig->out, 2);
+  EXPECT_EQ(rig->image.print_copies(rig->out, 2), 2);
   EXPECT_EQ(rig->printed(), "\r\n\r\n\r\n\r\n");
-  EXPECT_EQ(rig->image.labels_printed(), 2);
 }
 
 TEST(LabelImageTest, NegativeLinesBlanksAndCountsRunNoTimes) {
   auto rig = make_rig(LabelSettings{-1, 40, -1, -1});
-  rig->image.print_copies(rig->out, -1);
-  EXPECT_EQ(rig->image.labels_printed(), 0);
-  rig->image.print_copies(rig->out, 2);
+  EXPECT_EQ(rig->image.print_copies(rig->out, -1), 0);
+  EXPECT_EQ(rig->image.print_copies(rig->out, 2), 2);
   EXPECT_EQ(rig->printed(), "");
-  EXPECT_EQ(rig->image.labels_printed(), 2);
   EXPECT_EQ(rig->logged(), "");
 }
 
@@ -157,10 +151,19 @@ TEST(LabelImageTest, RowsOutsideTheImageAreNeverWritten) {
   auto rig = make_rig(LabelSettings{2, 40, 0, 1});
   rig->image.clear_label();
   char text[] = "x\n";
-  rig->image.store_line(-1, text, sizeof text - 1);
-  rig->image.store_line(2, text, sizeof text - 1);
-  rig->image.store_line(MAX_LINES, text, sizeof text - 1);
+  EXPECT_FALSE(rig->image.store_line(-1, text, sizeof text - 1));
+  EXPECT_EQ(rig->logged(), "");
+  // A row past the lines is a label taller than the image.
+  EXPECT_FALSE(rig->image.store_line(2, text, sizeof text - 1));
+  EXPECT_EQ(rig->logged(), lines_exceeded_entry({"\n", "\n"}));
+  EXPECT_FALSE(rig->image.store_line(MAX_LINES, text, sizeof text - 1));
   EXPECT_TRUE(rig->image.label_empty());
+  // Lines above the largest label are held to it.
+  auto tall = make_rig(LabelSettings{MAX_LINES + 5, 40, 0, 1});
+  tall->image.clear_label();
+  EXPECT_TRUE(tall->image.store_line(MAX_LINES - 1, text, sizeof text - 1));
+  EXPECT_FALSE(tall->image.store_line(MAX_LINES, text, sizeof text - 1));
+  EXPECT_EQ(tall->image.rows().size(), std::size_t{MAX_LINES});
 }
 
 }  // namespace

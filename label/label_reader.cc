@@ -42,25 +42,21 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
   return length_ > 0;
 }
 
-bool LabelReader::read_label(LabelImage& image, RunLog& log, int lines) {
+bool LabelReader::read_label() {
   // Find the start line: the one that ended the previous label, or the next.
   LineKind kind = LineKind::Start;
   if (!start_waiting_ && !next_line(Skip::AllButStart, kind)) return false;
   start_waiting_ = false;
-  image.clear_label();
+  image_->clear_label();
   int row = 0;
   do {
-    if (row >= lines) {
-      log.log_lines_exceeded(image.rows());
-      return true;
-    }
     char* text = line_;
     std::size_t length = length_;
     while (length > 0 && (*text == ' ' || *text == '\t')) {
       ++text;
       --length;
     }
-    image.store_line(row, text, length);
+    if (!image_->store_line(row, text, length)) return true;
     ++row;
     if (!next_line(Skip::CommentsAndEmpty, kind)) return true;
   } while (kind == LineKind::Continuation);

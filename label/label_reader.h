@@ -13,23 +13,22 @@
 #include "common/text_input.h"
 #include "label/label_image.h"
 #include "label/limits.h"
-#include "label/run_log.h"
 
 class LabelReader {
  public:
   enum class LineKind { Comment, Empty, Start, Continuation };
 
-  constexpr explicit LabelReader(TextInput& file) : file_(&file) {}
+  // Reads file into image, which lays out each line read.
+  constexpr LabelReader(TextInput& file, LabelImage& image) : file_(&file), image_(&image) {}
   LabelReader(const LabelReader&) = delete;
   LabelReader& operator=(const LabelReader&) = delete;
 
-  // Reads the next label of the file into image, from its start line to the
-  // next start line or the end of the file; lines before the start line are
-  // skipped.  The label keeps lines rows.  At its first line past them the
-  // rows kept are reported in log, and the label is complete: nothing more
-  // of the file is read for it.  Returns false, with the image as it was,
-  // when the file holds no further start line.
-  bool read_label(LabelImage& image, RunLog& log, int lines);
+  // Reads the next label of the file into the image, from its start line to
+  // the next start line or the end of the file; lines before the start line
+  // are skipped.  At the first line the image has no row for, the label is
+  // complete: nothing more of the file is read for it.  Returns false, with
+  // the image as it was, when the file holds no further start line.
+  bool read_label();
 
  private:
   // Which lines next_line passes over on its way to the next one it reads.
@@ -40,6 +39,7 @@ class LabelReader {
   bool next_line(Skip skip, LineKind& kind);
 
   TextInput* file_;
+  LabelImage* image_;
   char line_[LINE_BUFFER_SIZE] = {};
   std::size_t length_ = 0;
   bool start_waiting_ = false;  // line_ holds a start line not yet used

@@ -1,6 +1,8 @@
 // The frame of a label printer's run, shared by stikrep and stiklist: the
-// label file it reads, the run log it keeps, and the image and reader
-// between them.  One run a process, in static storage.
+// label file it reads and the run log it keeps, opened through Files, and
+// the log, image and reader between them, each made with what it reports to.
+// The caller makes the run (in static storage: its buffers are large) and
+// hands it to the work.
 #ifndef STIK_LABEL_LABEL_RUN_H
 #define STIK_LABEL_LABEL_RUN_H
 
@@ -14,34 +16,31 @@
 
 class LabelRun {
  public:
-  constexpr LabelRun() = default;
+  constexpr explicit LabelRun(Files& files) : files_(&files) {}
   LabelRun(const LabelRun&) = delete;
   LabelRun& operator=(const LabelRun&) = delete;
 
-  // Opens the label file, takes the run log named log_name (see
-  // FileSink::open_held) and writes the parameter entry.  When the label
-  // file cannot be opened, or the log cannot be taken, writes the message
-  // that says so to out and returns false.
-  bool begin(TextOutput& out, const LabelSettings& settings, const char* label_name, const char* log_name);
+  // Opens the label file label_name, takes the run log log_name and writes
+  // the parameter entry.  When the label file cannot be opened, or the log
+  // cannot be taken, writes the message that says so to messages and
+  // returns false.
+  bool begin(TextOutput& messages, const LabelSettings& settings, const char* label_name, const char* log_name);
   // Closes the label file once everything needed has been read from it.
-  void close_label_file() { label_source_.close(); }
+  void close_label_file() { files_->close_inputs(); }
   // Writes the count entry with printed and closes the log.  Returns the
   // exit status: 0, or 255 when the log was not all written.
   int end(long long printed);
 
- private:
-  // The files come first: the log, the image and the reader below are built
-  // on them.
-  FileSource label_source_;
-  TextInput label_input_{label_source_};
-  FileSink log_sink_;
-  TextOutput log_output_{log_sink_};
+  LabelReader& reader() { return reader_; }
+  LabelImage& image() { return image_; }
 
- public:
-  // What the printers' work functions drive.
-  RunLog log{log_output_};
-  LabelImage image{log};
-  LabelReader reader{label_input_};
+ private:
+  Files* files_;
+  TextInput label_input_;
+  TextOutput log_output_;
+  RunLog log_{log_output_};
+  LabelImage image_{log_};
+  LabelReader reader_{label_input_, image_};
 };
 
 #endif

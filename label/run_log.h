@@ -1,5 +1,12 @@
-// The run log: what a run used, what it had to cut and what it printed.  The
-// log writes what it is given and knows nothing of where it came from.
+// The run log: what a run used, what it had to cut and what it printed.
+//
+// Its entries come in this order, and only the run log's users below write
+// them: the parameter entry first (LabelRun, once the files are open); then,
+// label by label, the entries of its reading and layout (LabelImage:
+// truncations as each row is laid out, a label taller than its lines once,
+// at its first extra line) and of its printing (LabelImage: an empty label,
+// once for each copy asked of it); the count entry last (LabelRun).  The log
+// writes what it is given and knows nothing of where it came from.
 #ifndef STIK_LABEL_RUN_LOG_H
 #define STIK_LABEL_RUN_LOG_H
 
@@ -13,6 +20,8 @@
 class RunLog {
  public:
   constexpr explicit RunLog(TextOutput& out) : out_(&out) {}
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
 
   // The settings the label is laid out with; the copy count is not logged.
   void log_parameters(const LabelSettings& settings);
@@ -23,7 +32,7 @@ class RunLog {
   // stored (its own newline ends it).
   void log_lines_exceeded(std::span<const std::string_view> rows);
   // An empty label that copies were asked of: one entry for each copy.
-  void log_empty_label(std::int16_t copies = 1);
+  void log_empty_label(std::int16_t copies);
   void log_labels_printed(long long count);
 
  private:

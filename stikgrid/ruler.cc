@@ -5,15 +5,6 @@
 
 namespace stikgrid {
 
-namespace {
-
-// A label whose text is at most this long is built whole, once, and written
-// as many times as there are labels; its newlines doubled, it still fits one
-// block of the output.
-constexpr std::size_t kWholeLabelSize = TextOutput::kBlockSize / 2;
-
-}  // namespace
-
 void fill_ruler(char* row, std::size_t columns) {
   static constexpr char kGroup[] = "|----";
   constexpr std::size_t kGroupSize = sizeof kGroup - 1;
@@ -35,10 +26,13 @@ void print_pattern(TextOutput& out, const LabelSettings& settings) {
   std::size_t blanks = settings.blanks > 0 ? static_cast<std::size_t>(settings.blanks) : 0;
   auto count = static_cast<std::uint64_t>(settings.label_count);
 
-  // Both factors are below 2^16, so the product cannot overflow.
+  // Both factors are below 2^16, so the product cannot overflow.  A label
+  // that the output repeats in whole blocks is built whole, once, and
+  // written as many times as there are labels; its text is no longer than
+  // its newlines expanded, and so fits a block.
   std::size_t label_size = lines * ruler_row.size() + blanks;
-  if (label_size <= kWholeLabelSize) {
-    static char label[kWholeLabelSize];
+  if (TextOutput::repeats_in_blocks(label_size + lines + blanks)) {
+    static char label[TextOutput::kBlockSize];
     for (std::size_t line = 0; line < lines; ++line) {
       std::memcpy(label + line * ruler_row.size(), ruler_row.data(), ruler_row.size());
     }

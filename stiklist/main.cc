@@ -1,15 +1,7 @@
 // stiklist: prints every label of a label file, in order, each laid out as
 // stikrep lays out its label, and records the run in "stiklist.log".
-#include "common/program.h"
-#include "stiklist/command_line.h"
+#include "label/label_program.h"
 #include "stiklist/print_list.h"
+#include "stiklist/program.h"
 
-int main(int argc, char** argv) {
-  TextOutput& out = start_program();
-  stiklist::CommandLine command = stiklist::scan_command_line(argc, argv);
-  if (!command.runnable()) {
-    stiklist::print_usage(out, program_name(argc, argv, "stiklist"), command.error);
-    return end_program(command.usage_asked ? kStatusDone : kStatusNotRun);
-  }
-  return end_program(stiklist::print_list(out, command.settings, argv[command.label_file]));
-}
+int main(int argc, char** argv) { return label_program_main(argc, argv, stiklist::kProgram, stiklist::print_list); }

@@ -24,7 +24,7 @@ struct LabelRig {
     image.set_geometry(settings);
   }
   // Reads the next label of the file, as the programs do.
-  bool read() { return reader.read_label(image, log, settings.lines); }
+  bool read() { return reader.read_label(); }
   int print() { return image.print_copies(out, settings.label_count); }
   std::string printed() {
     out.flush();
@@ -43,13 +43,13 @@ struct LabelRig {
   LabelSettings settings;
   MemorySource source;
   TextInput input{source};
-  LabelReader reader{input};
   MemorySink out_sink;
   MemorySink log_sink;
   TextOutput out{out_sink};
   TextOutput log_out{log_sink};
   RunLog log{log_out};
   LabelImage image{log};
+  LabelReader reader{input, image};
 };
 
 // A rig is large (its buffers are the programs'); tests keep it on the heap.

@@ -1,0 +1,95 @@
+#include "common/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool below_ten(std::int32_t value) { return value < 10; }
+bool nonzero(std::int32_t value) { return value != 0; }
+
+constexpr OptionRule kRules[] = {
+    {'L', OptionField::Lines, below_ten, " too many lines"},
+    {'C', OptionField::Columns, below_ten, nullptr},
+    {'N', OptionField::LabelCount, nonzero, " no labels"},
+};
+constexpr Options kStart{{1, 2, 3, 4}};
+
+CommandLine scan(std::vector<const char*> args, int file_names) {
+  args.insert(args.begin(), "prog");
+  return scan_command_line(static_cast<int>(args.size()), args.data(), CommandLineRules{kRules, file_names, kStart});
+}
+
+std::string message_of(const CommandLine& line) { return line.message != nullptr ? line.message : "(none)"; }
+
+TEST(CommandLineTest, OptionsSetTheirFieldsInEitherCase) {
+  CommandLine line = scan({"-L5", "-c7", "-n-2", "f"}, 1);
+  EXPECT_TRUE(line.runnable);
+  EXPECT_EQ(line.options.label.lines, 5);
+  EXPECT_EQ(line.options.label.columns, 7);
+  EXPECT_EQ(line.options.label.blanks, 3);  // not among the rules: left at its start
+  EXPECT_EQ(line.options.label.label_count, -2);
+}
+
+// The last failure gives the message; a letter the program does not take
+// has none, and replaces an earlier one's; nothing clears a failure.
+TEST(CommandLineTest, TheLastFailureWinsAndNothingClearsIt) {
+  struct Case {
+    std::vector<const char*> args;
+    bool failed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"-L12", "f"}, true, " too many lines"},
+      {{"-L12", "-N0", "f"}, true, " no labels"},
+      {{"-L12", "-L5", "f"}, true, " too many lines"},
+      {{"-L12", "-B1", "f"}, true, "(none)"},
+      {{"-X", "-L12", "f"}, true, " too many lines"},
+      {{"-", "f"}, true, "(none)"},
+      {{"-C12", "f"}, true, "(none)"},
+      {{"-L9", "f"}, false, "(none)"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = scan(c.args, 1);
+    EXPECT_EQ(line.failed, c.failed) << c.args[0];
+    EXPECT_EQ(line.runnable, !c.failed) << c.args[0];
+    EXPECT_EQ(message_of(line), c.message) << c.args[0];
+  }
+  // A refused value is stored all the same.
+  EXPECT_EQ(scan({"-L12", "f"}, 1).options.label.lines, 12);
+}
+
+TEST(CommandLineTest, FileNamesAsTheProgramTakesThem) {
+  CommandLine one = scan({"a", "-L1", "b"}, 1);
+  EXPECT_TRUE(one.runnable);
+  EXPECT_EQ(std::string(one.names[0]), "b");
+  EXPECT_EQ(one.name_count, 2);
+  EXPECT_FALSE(scan({"-L1"}, 1).runnable);
+
+  CommandLine two = scan({"t", "-L1", "d"}, 2);
+  EXPECT_TRUE(two.runnable);
+  EXPECT_EQ(std::string(two.names[0]), "t");
+  EXPECT_EQ(std::string(two.names[1]), "d");
+  EXPECT_FALSE(scan({"t"}, 2).runnable);
+  EXPECT_FALSE(scan({"t", "d", "e"}, 2).runnable);
+
+  CommandLine none = scan({"ignored", "-L1"}, 0);
+  EXPECT_TRUE(none.runnable);
+  EXPECT_EQ(none.names[0], nullptr);
+}
+
+TEST(CommandLineTest, TheNameAloneAsksForTheUsageOfAProgramThatTakesFiles) {
+  EXPECT_TRUE(scan({}, 1).usage_asked);
+  EXPECT_FALSE(scan({}, 1).runnable);
+  EXPECT_FALSE(scan({"-L1"}, 1).usage_asked);
+  EXPECT_FALSE(scan({}, 0).usage_asked);
+  EXPECT_TRUE(scan({}, 0).runnable);
+  // Argument zero is never an option.
+  const char* argv[] = {"-X"};
+  EXPECT_FALSE(scan_command_line(1, argv, CommandLineRules{kRules, 0, kStart}).failed);
+}
+
+}  // namespace

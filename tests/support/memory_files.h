@@ -1,0 +1,41 @@
+// Files in memory for a whole run of a program's work: files to read, by
+// name, and the run log kept as bytes.
+#ifndef STIK_TESTS_SUPPORT_MEMORY_FILES_H
+#define STIK_TESTS_SUPPORT_MEMORY_FILES_H
+
+#include <list>
+#include <map>
+#include <string>
+
+#include "common/file_io.h"
+#include "tests/support/memory_streams.h"
+
+class MemoryFiles final : public Files {
+ public:
+  ByteSource* open_input(const char* name) override {
+    auto found = files.find(name);
+    if (found == files.end()) return nullptr;
+    opened.push_back(name);
+    return &sources.emplace_back(found->second, read_size);
+  }
+  ByteSink* open_log(const char* name) override {
+    for (const std::string& input : opened) {
+      if (input == name) return nullptr;
+    }
+    if (!log_may_open) return nullptr;
+    log_name = name;
+    return &log;
+  }
+  void close_inputs() override { ++inputs_closed; }
+
+  std::map<std::string, std::string> files;  // what can be opened, by name
+  std::size_t read_size = 4096;              // the most each read returns
+  bool log_may_open = true;
+  MemorySink log;
+  std::string log_name;
+  std::list<std::string> opened;
+  std::list<MemorySource> sources;
+  int inputs_closed = 0;
+};
+
+#endif
