@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "tests/run_program.h"
 
@@ -46,6 +49,11 @@ struct Running::State {
   pid_t child = -1;
   std::FILE* out = nullptr;
   std::FILE* err = nullptr;
+  // A live pipe's reading end, read to its end by reader as the program
+  // writes.
+  int pipe_read = -1;
+  std::string piped;
+  std::thread reader;
 };
 
 Running::Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
@@ -75,7 +83,8 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   state_->err = std::tmpfile();
   if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("tmpfile failed");
   int pipe_ends[2] = {-1, -1};
-  if (options.output == Output::BrokenPipe && ::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  bool piped = options.output == Output::BrokenPipe || options.output == Output::Pipe;
+  if (piped && ::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
 
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -83,7 +92,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     int in = ::open("/dev/null", O_RDONLY);
     int out_fd = fileno(state_->out);
     if (options.output == Output::File) out_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (options.output == Output::BrokenPipe) {
+    if (piped) {
       ::close(pipe_ends[0]);
       out_fd = pipe_ends[1];
     }
@@ -95,11 +104,27 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     for (int fd = 3; fd < 256; ++fd) ::close(fd);
     if (options.stdin_closed) ::close(0);
     if (options.output == Output::Closed) ::close(1);
+    if (options.umask >= 0) ::umask(static_cast<mode_t>(options.umask));
+    if (options.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      _exit(126);
+    }
     char* empty_env[] = {nullptr};
     ::execve(executable.c_str(), argv.data(), empty_env);
     _exit(127);
   }
-  if (pipe_ends[0] >= 0) {
+  if (options.output == Output::Pipe) {
+    ::close(pipe_ends[1]);
+    state_->pipe_read = pipe_ends[0];
+    State* state = state_;
+    state_->reader = std::thread([state] {
+      char block[65536];
+      ssize_t got = 0;
+      while ((got = ::read(state->pipe_read, block, sizeof block)) > 0 || (got < 0 && errno == EINTR)) {
+        if (got > 0) state->piped.append(block, static_cast<std::size_t>(got));
+      }
+    });
+  } else if (pipe_ends[0] >= 0) {
     ::close(pipe_ends[0]);
     ::close(pipe_ends[1]);
   }
@@ -118,6 +143,11 @@ RunResult Running::wait() {
   while (waitpid(state_->child, &wstatus, 0) < 0 && errno == EINTR) {
   }
   state_->child = -1;
-  return RunResult{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, read_all_of(state_->out),
-                   read_all_of(state_->err)};
+  std::string out = read_all_of(state_->out);
+  if (state_->reader.joinable()) {
+    state_->reader.join();
+    ::close(state_->pipe_read);
+    out = std::move(state_->piped);
+  }
+  return RunResult{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, std::move(out), read_all_of(state_->err)};
 }

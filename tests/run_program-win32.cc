@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "tests/run_program.h"
 
@@ -60,13 +62,19 @@ struct Running::State {
   std::FILE* out = nullptr;
   std::FILE* err = nullptr;
   bool waited = false;
+  // A live pipe's reading end, read to its end by reader as the program
+  // writes.
+  HANDLE pipe_read = INVALID_HANDLE_VALUE;
+  std::string piped;
+  std::thread reader;
 };
 
 Running::Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                  const RunOptions& options)
     : state_(new State) {
-  if (options.raw_argv || options.stdin_closed || options.output == Output::Closed) {
-    throw std::runtime_error("raw argument vectors and closed descriptors need a POSIX system");
+  if (options.raw_argv || options.stdin_closed || options.output == Output::Closed || options.umask >= 0 ||
+      options.unprivileged) {
+    throw std::runtime_error("raw argument vectors, closed descriptors and users need a POSIX system");
   }
   std::string command_line = quote_argument(program);
   for (const std::string& arg : args) command_line += " " + quote_argument(arg);
@@ -93,6 +101,13 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     CloseHandle(pipe_read);
     out = pipe_write;
   }
+  if (options.output == Output::Pipe) {
+    // Only the writing end is the program's.
+    if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
+    SetHandleInformation(pipe_read, HANDLE_FLAG_INHERIT, 0);
+    state_->pipe_read = pipe_read;
+    out = pipe_write;
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -104,6 +119,14 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     throw std::runtime_error("cannot start " + program);
   }
   if (pipe_write != INVALID_HANDLE_VALUE) CloseHandle(pipe_write);
+  if (state_->pipe_read != INVALID_HANDLE_VALUE) {
+    State* state = state_;
+    state_->reader = std::thread([state] {
+      char block[65536];
+      DWORD got = 0;
+      while (ReadFile(state->pipe_read, block, sizeof block, &got, nullptr) && got > 0) state->piped.append(block, got);
+    });
+  }
 }
 
 Running::~Running() {
@@ -122,5 +145,11 @@ RunResult Running::wait() {
   CloseHandle(state_->in);
   if (state_->file != INVALID_HANDLE_VALUE) CloseHandle(state_->file);
   state_->waited = true;
-  return RunResult{static_cast<int>(code), read_all_of(state_->out), read_all_of(state_->err)};
+  std::string out = read_all_of(state_->out);
+  if (state_->reader.joinable()) {
+    state_->reader.join();
+    CloseHandle(state_->pipe_read);
+    out = std::move(state_->piped);
+  }
+  return RunResult{static_cast<int>(code), std::move(out), read_all_of(state_->err)};
 }

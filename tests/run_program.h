@@ -38,6 +38,7 @@ enum class Output {
   File,         // to RunOptions::stdout_path
   Closed,       // closed when the program starts (POSIX only)
   BrokenPipe,   // a pipe whose reading end is closed before the program starts
+  Pipe,         // a pipe read as the program writes, kept for RunResult::out
 };
 
 struct RunOptions {
@@ -49,6 +50,12 @@ struct RunOptions {
   // Pass argv exactly, argument zero included, instead of the program path
   // followed by args (POSIX only).
   bool raw_argv = false;
+  // The file mode creation mask the program starts with (POSIX only); -1
+  // leaves the test's own.
+  int umask = -1;
+  // Run as a user with no privileges ("nobody") when the test runs as root,
+  // so that file modes hold for the program as for any user (POSIX only).
+  bool unprivileged = false;
 };
 
 inline RunOptions raw_argv() {

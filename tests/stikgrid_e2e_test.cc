@@ -124,9 +124,11 @@ TEST(StikgridRunTest, AClosedPipeIsALostOutput) {
   EXPECT_EQ(run_program(stikgrid(), {"-B0"}, scratch.dir(), with_output(Output::BrokenPipe)).status, 255);
 }
 
+// Into a pipe read as the program writes, as a print spooler reads it.
 TEST(StikgridRunTest, HugeLabelsAreWhole) {
   Scratch scratch;
-  RunResult result = run_program(stikgrid(), {"-C32767", "-L300", "-N2", "-B32767"}, scratch.dir());
+  RunResult result =
+      run_program(stikgrid(), {"-C32767", "-L300", "-N2", "-B32767"}, scratch.dir(), with_output(Output::Pipe));
   std::string row = times(6553, "|----") + "|-\r\n";
   std::string label = times(300, row) + times(32767, "\r\n");
   ASSERT_EQ(result.out.size(), 2 * label.size());

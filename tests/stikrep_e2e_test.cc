@@ -220,7 +220,42 @@ INSTANTIATE_TEST_SUITE_P(
              {"-N1", "-L3", "-C6", "-B0", "f.lbl"},
              {{"f.lbl", "T\n " + std::string(198, 'x') + "\0\0\n"s}},
              " T\r\nxxxxxx\r\n \0\0\r\n"s,
-             parameters(3, 6, 0) + truncation_entry(std::string(198, 'x')) + printed(1)}),
+             parameters(3, 6, 0) + truncation_entry(std::string(198, 'x')) + printed(1)},
+        // The comments end exactly where the first block of 64 KiB does, and
+        // the file's last byte, alone in the next block, is a carriage
+        // return: nothing may be read beyond it.
+        Case{"ACarriageReturnEndingTheFileAfterABlockOfComments",
+             {"-N1", "-L1", "-C11", "-B0", "f.lbl"},
+             {{"f.lbl", [] {
+                std::string file = "StartLine\n";
+                while (file.size() + 100 < 65536) file += ";" + std::string(98, 'c') + "\n";
+                file += ";" + std::string(65536 - file.size() - 2, 'c') + "\n";
+                return file + ";comment\r";
+              }()}},
+             "StartLine\r\n",
+             parameters(1, 11, 0) + printed(1)},
+        Case{"NulAndHighBytesLeadingLinesBeforeTheLabel",
+             {"-N1", "-L2", "-C5", "-B0", "f.lbl"},
+             {{"f.lbl", "\0stray\n\xFF\xFE" "stray\n\x80\nA\n\xFF\xFEz\n"s}},
+             " A\r\n\xFF\xFEz\r\n",
+             parameters(2, 5, 0) + printed(1)},
+        // A comment of 198 characters and a space fill the first piece; the
+        // second begins with a letter and starts the label.
+        Case{"TheSecondPieceOfALongCommentStartsALabel",
+             {"-N1", "-L2", "-C7", "-B0", "f.lbl"},
+             {{"f.lbl", ";" + std::string(197, 'c') + " Z\n  row\n"}},
+             "  Z\r\n row\r\n",
+             parameters(2, 7, 0) + printed(1)},
+        Case{"ALastLineOfBlanksAloneAfterABlankLedRow",
+             {"-N1", "-L3", "-C10", "-B0", "f.lbl"},
+             {{"f.lbl", "A\n      x\n   "}},
+             "   A\r\n   x\r\n    ",
+             parameters(3, 10, 0) + printed(1)},
+        Case{"AnEmptyLastRowAfterAVerbatimRow",
+             {"-N1", "-L3", "-C10", "-B0", "f.lbl"},
+             {{"f.lbl", "A\n  \"raw\n  "}},
+             "   A\r\nraw\r\n    ",
+             parameters(3, 10, 0) + printed(1)}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,6 +316,23 @@ TEST_F(StikrepFolderTest, ASymbolicLinkToOrFromTheLogIsNotTakenAsTheLabel) {
 }
 #endif
 
+// The label file is only read: one that may not be written is printed.
+TEST_F(StikrepFolderTest, ALabelFileThatCannotBeWrittenIsPrinted) {
+  scratch.write("a.lbl", "A\n");
+  fs::permissions(scratch.path("a.lbl"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  RunOptions options;
+#ifndef _WIN32
+  // As root any file can be written; as any other user this one cannot.
+  fs::permissions(scratch.dir(), fs::perms::all);
+  options.unprivileged = true;
+#endif
+  RunResult result = run({"-N1", "-L1", "-B0", "a.lbl"}, options);
+  EXPECT_EQ(result.out, spaces(18) + "A\r\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikrep.log"), parameters(1, 40, 0) + printed(1));
+  fs::permissions(scratch.path("a.lbl"), fs::perms::owner_all);
+}
+
 TEST_F(StikrepFolderTest, ALogThatCannotBeCreated) {
   scratch.write("a.lbl", "A\n");
   ASSERT_TRUE(fs::create_directory(scratch.path("stikrep.log")));
@@ -307,6 +359,17 @@ TEST_F(StikrepFolderTest, LostStandardOutputEndsWith255AndTheLogIsStillWritten) 
   EXPECT_EQ(scratch.read("stikrep.log"), parameters(8, 40, 1) + printed(3));
   EXPECT_EQ(run({}, stdout_to("/dev/full")).status, 255);
   EXPECT_EQ(run({"missing"}, stdout_to("/dev/full")).status, 255);
+}
+
+// A new log is made for anyone to read and its owner to write, as the
+// user's file mode creation mask allows.
+TEST_F(StikrepFolderTest, ANewLogTakesTheUsualMode) {
+  scratch.write("a.lbl", "A\n");
+  RunOptions options;
+  options.umask = 022;
+  ASSERT_EQ(run({"-N1", "a.lbl"}, options).status, 0);
+  EXPECT_EQ(fs::status(scratch.path("stikrep.log")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(StikrepFolderTest, AnEmptyArgumentVectorShowsTheUsageAsStikrep) {
@@ -411,6 +474,22 @@ TEST_F(StikrepFolderTest, RunsSideBySideLeaveTheWholeLogOfOne) {
     ASSERT_TRUE(log == quick_log || log == slow_log)
         << "round " << round << ": " << log.value_or("no log").size() << " bytes";
   }
+}
+
+// Into a pipe that is read as the program writes, as a print spooler reads
+// it: every byte arrives, large output and small.
+TEST_F(StikrepFolderTest, EveryByteReachesALivePipe) {
+  std::string row = std::string(80, '#') + "\n";
+  scratch.write("full.lbl", row + repeat(19, " " + row));
+  scratch.write("a.lbl", "A\n");
+  RunResult small = run({"-N2", "-L1", "-B0", "a.lbl"}, with_output(Output::Pipe));
+  EXPECT_EQ(small.out, repeat(2, spaces(18) + "A\r\n"));
+  EXPECT_EQ(small.status, 0);
+  RunResult large = run({"-L20", "-C80", "-B0", "-N32767", "full.lbl"}, with_output(Output::Pipe));
+  std::string copy = repeat(20, std::string(80, '#') + "\r\n");
+  ASSERT_EQ(large.out.size(), copy.size() * 32767);
+  EXPECT_TRUE(large.out == repeat(32767, copy));
+  EXPECT_EQ(large.status, 0);
 }
 
 TEST_F(StikrepFolderTest, ManyCopiesOfAFullLabelAreAllAlike) {
