@@ -5,6 +5,7 @@
 #ifndef STIK_COMMON_FILE_IO_H
 #define STIK_COMMON_FILE_IO_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -31,10 +32,7 @@ struct FileIdentity {
 };
 
 inline bool is_one_of(const FileIdentity& identity, std::span<const FileIdentity> files) {
-  for (const FileIdentity& file : files) {
-    if (file == identity) return true;
-  }
-  return false;
+  return std::ranges::find(files, identity) != files.end();
 }
 
 // A file read in binary; interrupted reads are retried.

@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +37,60 @@ std::vector<std::string> emulator_words() {
   return words;
 }
 
+// The command to execute: the program and its arguments, or through an
+// emulator, which passes argument zero on with qemu's -0.
+std::vector<std::string> command_of(const std::string& program, const std::vector<std::string>& args,
+                                    const RunOptions& options) {
+  std::vector<std::string> words;
+  if (!options.raw_argv) words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<std::string> command = emulator_words();
+  if (command.empty()) return words;
+  if (words.empty()) throw std::runtime_error("an emulator needs an argument zero");
+  command.insert(command.end(), {"-0", words.front(), program});
+  command.insert(command.end(), words.begin() + 1, words.end());
+  return command;
+}
+
+void set_limit(int resource, long long value) {
+  if (value < 0) return;
+  rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (::setrlimit(resource, &limit) != 0) _exit(126);
+}
+
+// In the forked child: sets up the standard descriptors, the folder, the
+// mask, the limits and the user, then runs the program.
+[[noreturn]] void become_program(const char* executable, char* const* argv, const std::string& cwd,
+                                 const RunOptions& options, int out_fd, int err_fd) {
+  int in = ::open("/dev/null", O_RDONLY);
+  if (options.output == Output::File) {
+    out_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | (options.append ? O_APPEND : O_TRUNC), 0666);
+  }
+  if (in < 0 || out_fd < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
+  ::dup2(err_fd, 2);
+  ::dup2(in, 0);
+  ::dup2(out_fd, 1);
+  if (options.nonblocking) ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
+  // Nothing but the three standard descriptors is left open.
+  for (int fd = 3; fd < 256; ++fd) ::close(fd);
+  if (options.stdin_closed) ::close(0);
+  if (options.output == Output::Closed) ::close(1);
+  if (options.umask >= 0) ::umask(static_cast<mode_t>(options.umask));
+  if (options.unprivileged && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    _exit(126);
+  }
+  set_limit(RLIMIT_FSIZE, options.file_size_limit);
+  set_limit(RLIMIT_NOFILE, options.descriptor_limit);
+  // A signal ignored by whoever started the tests would stay ignored across
+  // exec: the program must ignore what it needs to itself.
+  std::signal(SIGXFSZ, SIG_DFL);
+  std::signal(SIGPIPE, SIG_DFL);
+  char* empty_env[] = {nullptr};
+  ::execve(executable, argv, empty_env);
+  _exit(127);
+}
+
 }  // namespace
 
 Scratch::Scratch() {
@@ -49,8 +105,8 @@ struct Running::State {
   pid_t child = -1;
   std::FILE* out = nullptr;
   std::FILE* err = nullptr;
-  // A live pipe's reading end, read to its end by reader as the program
-  // writes.
+  // The reading end of a pipe on standard output; for Output::Pipe it is
+  // read to its end by reader as the program writes.
   int pipe_read = -1;
   std::string piped;
   std::thread reader;
@@ -59,19 +115,7 @@ struct Running::State {
 Running::Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                  const RunOptions& options)
     : state_(new State) {
-  std::vector<std::string> words;
-  if (!options.raw_argv) words.push_back(program);
-  words.insert(words.end(), args.begin(), args.end());
-  // Through an emulator, argument zero is passed as it is with qemu's -0.
-  std::vector<std::string> command = emulator_words();
-  std::string executable = program;
-  if (!command.empty()) {
-    executable = command.front();
-    if (words.empty()) throw std::runtime_error("an emulator needs an argument zero");
-    command.insert(command.end(), {"-0", words.front(), program});
-    command.insert(command.end(), words.begin() + 1, words.end());
-    words = command;
-  }
+  std::vector<std::string> words = command_of(program, args, options);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -83,52 +127,39 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   state_->err = std::tmpfile();
   if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("tmpfile failed");
   int pipe_ends[2] = {-1, -1};
-  bool piped = options.output == Output::BrokenPipe || options.output == Output::Pipe;
+  bool piped = options.output == Output::BrokenPipe || options.output == Output::Pipe ||
+               options.output == Output::Stalled;
   if (piped && ::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
 
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    int in = ::open("/dev/null", O_RDONLY);
-    int out_fd = fileno(state_->out);
-    if (options.output == Output::File) out_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (piped) {
-      ::close(pipe_ends[0]);
-      out_fd = pipe_ends[1];
-    }
-    if (in < 0 || out_fd < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
-    ::dup2(fileno(state_->err), 2);
-    ::dup2(in, 0);
-    ::dup2(out_fd, 1);
-    // Nothing but the three standard descriptors is left open.
-    for (int fd = 3; fd < 256; ++fd) ::close(fd);
-    if (options.stdin_closed) ::close(0);
-    if (options.output == Output::Closed) ::close(1);
-    if (options.umask >= 0) ::umask(static_cast<mode_t>(options.umask));
-    if (options.unprivileged && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      _exit(126);
-    }
-    char* empty_env[] = {nullptr};
-    ::execve(executable.c_str(), argv.data(), empty_env);
-    _exit(127);
+    // Run directly, the program is the executable whatever argument zero
+    // says; through an emulator, the emulator is.
+    const char* executable = runs_emulated() ? words.front().c_str() : program.c_str();
+    become_program(executable, argv.data(), cwd, options, piped ? pipe_ends[1] : fileno(state_->out),
+                   fileno(state_->err));
   }
+  state_->child = child;
+  if (!piped) return;
+  ::close(pipe_ends[1]);
+  if (options.output == Output::BrokenPipe) {
+    ::close(pipe_ends[0]);
+    return;
+  }
+  state_->pipe_read = pipe_ends[0];
   if (options.output == Output::Pipe) {
-    ::close(pipe_ends[1]);
-    state_->pipe_read = pipe_ends[0];
     State* state = state_;
     state_->reader = std::thread([state] {
       char block[65536];
-      ssize_t got = 0;
-      while ((got = ::read(state->pipe_read, block, sizeof block)) > 0 || (got < 0 && errno == EINTR)) {
-        if (got > 0) state->piped.append(block, static_cast<std::size_t>(got));
+      for (;;) {
+        ssize_t got = ::read(state->pipe_read, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        state->piped.append(block, static_cast<std::size_t>(got));
       }
     });
-  } else if (pipe_ends[0] >= 0) {
-    ::close(pipe_ends[0]);
-    ::close(pipe_ends[1]);
   }
-  state_->child = child;
 }
 
 Running::~Running() {
@@ -138,7 +169,16 @@ Running::~Running() {
   delete state_;
 }
 
+void Running::stop(int signal) {
+  if (state_->child > 0) ::kill(state_->child, signal);
+}
+
 RunResult Running::wait() {
+  // A stalled pipe is let go, so that a program blocked on it can end.
+  if (state_->pipe_read >= 0 && !state_->reader.joinable()) {
+    ::close(state_->pipe_read);
+    state_->pipe_read = -1;
+  }
   int wstatus = 0;
   while (waitpid(state_->child, &wstatus, 0) < 0 && errno == EINTR) {
   }
@@ -147,6 +187,7 @@ RunResult Running::wait() {
   if (state_->reader.joinable()) {
     state_->reader.join();
     ::close(state_->pipe_read);
+    state_->pipe_read = -1;
     out = std::move(state_->piped);
   }
   return RunResult{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, std::move(out), read_all_of(state_->err)};

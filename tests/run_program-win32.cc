@@ -73,7 +73,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
                  const RunOptions& options)
     : state_(new State) {
   if (options.raw_argv || options.stdin_closed || options.output == Output::Closed || options.umask >= 0 ||
-      options.unprivileged) {
+      options.unprivileged || options.nonblocking || options.file_size_limit >= 0 || options.descriptor_limit >= 0) {
     throw std::runtime_error("raw argument vectors, closed descriptors and users need a POSIX system");
   }
   std::string command_line = quote_argument(program);
@@ -87,8 +87,9 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
                            nullptr);
   HANDLE out = inheritable(state_->out);
   if (options.output == Output::File) {
-    state_->file = CreateFileA(options.stdout_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               &inherit, CREATE_ALWAYS, 0, nullptr);
+    state_->file = CreateFileA(options.stdout_path.c_str(), options.append ? FILE_APPEND_DATA : GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               options.append ? OPEN_ALWAYS : CREATE_ALWAYS, 0, nullptr);
     if (state_->file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + options.stdout_path);
     out = state_->file;
   }
@@ -101,7 +102,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     CloseHandle(pipe_read);
     out = pipe_write;
   }
-  if (options.output == Output::Pipe) {
+  if (options.output == Output::Pipe || options.output == Output::Stalled) {
     // Only the writing end is the program's.
     if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
     SetHandleInformation(pipe_read, HANDLE_FLAG_INHERIT, 0);
@@ -119,7 +120,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     throw std::runtime_error("cannot start " + program);
   }
   if (pipe_write != INVALID_HANDLE_VALUE) CloseHandle(pipe_write);
-  if (state_->pipe_read != INVALID_HANDLE_VALUE) {
+  if (options.output == Output::Pipe) {
     State* state = state_;
     state_->reader = std::thread([state] {
       char block[65536];
@@ -136,7 +137,16 @@ Running::~Running() {
   delete state_;
 }
 
+void Running::stop(int /*signal*/) {
+  if (!state_->waited) TerminateProcess(state_->process.hProcess, 1);
+}
+
 RunResult Running::wait() {
+  // A stalled pipe is let go, so that a program blocked on it can end.
+  if (state_->pipe_read != INVALID_HANDLE_VALUE && !state_->reader.joinable()) {
+    CloseHandle(state_->pipe_read);
+    state_->pipe_read = INVALID_HANDLE_VALUE;
+  }
   WaitForSingleObject(state_->process.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(state_->process.hProcess, &code);
@@ -149,6 +159,7 @@ RunResult Running::wait() {
   if (state_->reader.joinable()) {
     state_->reader.join();
     CloseHandle(state_->pipe_read);
+    state_->pipe_read = INVALID_HANDLE_VALUE;
     out = std::move(state_->piped);
   }
   return RunResult{static_cast<int>(code), std::move(out), read_all_of(state_->err)};

@@ -39,11 +39,16 @@ enum class Output {
   Closed,       // closed when the program starts (POSIX only)
   BrokenPipe,   // a pipe whose reading end is closed before the program starts
   Pipe,         // a pipe read as the program writes, kept for RunResult::out
+  Stalled,      // a pipe that nobody reads until the program is waited for
 };
 
 struct RunOptions {
   Output output = Output::Kept;
   std::string stdout_path;
+  // Output::File: add to the file instead of emptying it first.
+  bool append = false;
+  // Output::Pipe: the pipe does not block the program's writes (POSIX only).
+  bool nonblocking = false;
   // Standard input closed when the program starts, instead of the null
   // device (POSIX only).
   bool stdin_closed = false;
@@ -56,6 +61,10 @@ struct RunOptions {
   // Run as a user with no privileges ("nobody") when the test runs as root,
   // so that file modes hold for the program as for any user (POSIX only).
   bool unprivileged = false;
+  // The largest file the program may write, in bytes, and the most
+  // descriptors it may have open; -1 for the test's own (POSIX only).
+  long long file_size_limit = -1;
+  int descriptor_limit = -1;
 };
 
 inline RunOptions raw_argv() {
@@ -85,6 +94,9 @@ class Running {
   Running& operator=(const Running&) = delete;
   // Waits for the program to end and returns what it did.
   RunResult wait();
+  // Sends the program signal (POSIX), or ends it at once (Windows, whatever
+  // the signal).
+  void stop(int signal);
 
  private:
   struct State;

@@ -74,6 +74,7 @@ TEST(StiklistRuleTest, EachLabelIsPrintedAndLoggedAsStikrepDoesItAlone) {
     std::vector<std::string> labels;
   };
   std::vector<std::string> many;
+  many.reserve(40000);
   const std::string streets[] = {"  Harbour View\n", "  12 Quay Street\n\tFlat 3\n", "\n; between\n", ""};
   for (int i = 0; i < 40000; ++i) many.push_back("Resident " + std::to_string(i % 4) + "\n" + streets[i % 4]);
   const List lists[] = {
