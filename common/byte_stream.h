@@ -7,9 +7,11 @@
 
 class ByteSink {
  public:
-  // Writes all of data, or returns false if any of it could not be written.
-  virtual bool write(const char* data, std::size_t size) = 0;
-  // Releases the destination; returns false if that reports an error.
+  // Writes data and returns how many of its bytes were written: all of
+  // them, or fewer when the rest could not be (the output is then lost).
+  virtual std::size_t write(const char* data, std::size_t size) = 0;
+  // Releases the destination; returns false if that reports an error or any
+  // write was lost.
   virtual bool close() = 0;
 
  protected:

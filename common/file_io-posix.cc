@@ -14,10 +14,35 @@ namespace {
 long write_some(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
 long read_some(int fd, char* data, std::size_t size) { return ::read(fd, data, size); }
 int close_fd(int fd) { return ::close(fd); }
-int truncate_fd(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)); }
+int wait_writable(int fd) {
+  pollfd output{fd, POLLOUT, 0};
+  for (;;) {
+    if (::poll(&output, 1, -1) > 0) return (output.revents & POLLNVAL) != 0 ? -1 : 0;
+    if (errno != EINTR) return -1;
+  }
+}
 
 FileIdentity identity_of(const struct stat& info) {
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Empties the regular file held open as fd, found at path.  Some file
+// systems (ext4) write a file out to disk when it is closed after it was
+// emptied and written again, which would cost a run more than all the rest
+// of its work; they do so only when the descriptor that emptied it is the
+// last to close after the writes.  So the file is emptied through a second
+// descriptor of its own, closed at once, before anything is written.
+void empty_file(int fd, const char* path, const FileIdentity& identity) {
+  int other = ::open(path, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info {};
+  if (other >= 0 && ::fstat(other, &info) == 0 && identity_of(info) == identity && ::ftruncate(other, 0) == 0) {
+    ::close(other);
+    return;
+  }
+  if (other >= 0) ::close(other);
+  // The name no longer leads to the file held: it is emptied as it is.
+  while (::ftruncate(fd, 0) != 0 && errno == EINTR) {
+  }
 }
 
 // The pipe size asked for when standard output is a pipe: room for several
@@ -26,7 +51,7 @@ constexpr int kPipeSize = 1 << 20;
 
 }  // namespace
 
-const SystemCalls kPlatformCalls{write_some, read_some, close_fd, truncate_fd};
+const SystemCalls kPlatformCalls{write_some, read_some, close_fd, wait_writable};
 
 bool FileSource::open(const char* path) {
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -42,39 +67,55 @@ bool FileSource::open(const char* path) {
 }
 
 bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // Not blocking, so that a FIFO with no reader fails at once instead of
+  // waiting for one; a FIFO with a reader, and a socket, are refused below.
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
   // Another run writing the same log waits here until that run has closed it.
   // A file system that refuses locks leaves the run to go on without one.
   while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || is_one_of(identity_of(info), keep)) {
     ::close(fd);
     return false;
   }
+  // Only a regular file holds an earlier run's log; a device such as
+  // /dev/null is written as it is.
+  if (S_ISREG(info.st_mode) && info.st_size > 0) empty_file(fd, path, identity_of(info));
   fd_ = fd;
   failed_ = false;
-  written_ = 0;
-  // Only a regular file has an old run's entries to cut off; a device such
-  // as /dev/null is written as it is.
-  old_size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+  return true;
+}
+
+bool standard_output_file(FileIdentity& identity) {
+  struct stat info {};
+  if (::fstat(1, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  identity = identity_of(info);
   return true;
 }
 
 int prepare_standard_streams() {
-  // One look at all three: a closed descriptor reports POLLNVAL.
+  // One look at all three: a closed descriptor reports POLLNVAL.  Where the
+  // three cannot be looked at in one call (poll fails under a descriptor
+  // limit below 3), each is looked at on its own.
   pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  bool seen = ::poll(standard, 3, 0) >= 0;
   bool output_closed = false;
-  if (::poll(standard, 3, 0) > 0) {
-    for (const pollfd& fd : standard) {
-      if ((fd.revents & POLLNVAL) == 0) continue;
-      if (fd.fd == 1) output_closed = true;
-      // open returns the lowest free descriptor, which is this one.
-      ::open("/dev/null", O_RDWR);
-    }
+  for (const pollfd& fd : standard) {
+    bool closed = seen ? (fd.revents & POLLNVAL) != 0 : ::fcntl(fd.fd, F_GETFD) < 0 && errno == EBADF;
+    if (!closed) continue;
+    if (fd.fd == 1) output_closed = true;
+    // open returns the lowest free descriptor, which is this one.
+    ::open("/dev/null", O_RDWR);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   if (output_closed) return -1;
 #ifdef F_SETPIPE_SZ
   // Refused for anything but a pipe, and where the system's limit is lower.

@@ -27,7 +27,9 @@ long read_some(int fd, char* data, std::size_t size) {
   return ::_read(fd, data, chunk);
 }
 int close_fd(int fd) { return ::_close(fd); }
-int truncate_fd(int fd, std::uint64_t size) { return ::_chsize_s(fd, static_cast<__int64>(size)) == 0 ? 0 : -1; }
+// Windows descriptors block until a write is taken; there is nothing to wait
+// for.
+int wait_writable(int /*fd*/) { return -1; }
 
 bool identity_of(int fd, FileIdentity& identity) {
   auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
@@ -40,7 +42,7 @@ bool identity_of(int fd, FileIdentity& identity) {
 
 }  // namespace
 
-const SystemCalls kPlatformCalls{write_some, read_some, close_fd, truncate_fd};
+const SystemCalls kPlatformCalls{write_some, read_some, close_fd, wait_writable};
 
 bool FileSource::open(const char* path) {
   int fd = ::_open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
@@ -69,16 +71,17 @@ bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
     ::_close(fd);
     return false;
   }
+  // Only a file on disk holds an earlier run's log, emptied once the file is
+  // held; a device such as NUL is written as it is.
+  if (::GetFileType(handle) == FILE_TYPE_DISK) ::_chsize_s(fd, 0);
   fd_ = fd;
   failed_ = false;
-  written_ = 0;
-  // Only a file on disk has an old run's entries to cut off; a device such
-  // as NUL is written as it is.
-  LARGE_INTEGER size{};
-  old_size_ = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileSizeEx(handle, &size) != 0
-                  ? static_cast<std::uint64_t>(size.QuadPart)
-                  : 0;
   return true;
+}
+
+bool standard_output_file(FileIdentity& identity) {
+  auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(1));
+  return handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK && identity_of(1, identity);
 }
 
 int prepare_standard_streams() {

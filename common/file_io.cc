@@ -2,30 +2,32 @@
 
 #include "common/file_io.h"
 
-bool FileSink::write(const char* data, std::size_t size) {
-  if (failed_ || fd_ < 0) return false;
-  while (size > 0) {
-    long done = calls_->write(fd_, data, size);
+std::size_t FileSink::write(const char* data, std::size_t size) {
+  if (failed_ || fd_ < 0) {
+    failed_ = true;
+    return 0;
+  }
+  std::size_t written = 0;
+  while (written < size) {
+    long done = calls_->write(fd_, data + written, size - written);
     if (done < 0 && errno == EINTR) continue;
+    if (done < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && calls_->wait_writable(fd_) == 0) continue;
     // A write that takes nothing would take nothing again: the output is lost
     // as surely as by an error.
     if (done <= 0) {
       failed_ = true;
-      return false;
+      break;
     }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-    written_ += static_cast<std::uint64_t>(done);
+    written += static_cast<std::size_t>(done);
   }
-  return true;
+  return written;
 }
 
 bool FileSink::close() {
   int fd = fd_;
   fd_ = -1;
   if (fd < 0) return false;
-  bool cut = old_size_ <= written_ || calls_->truncate(fd, written_) == 0;
-  return calls_->close(fd) == 0 && cut && !failed_;
+  return calls_->close(fd) == 0 && !failed_;
 }
 
 long FileSource::read(char* data, std::size_t size) {
@@ -50,10 +52,13 @@ ByteSource* DiskFiles::open_input(const char* name) {
 
 ByteSink* DiskFiles::open_log(const char* name) {
   // Writing the log would lose a file the run reads that is the log itself,
-  // under its own name or another link to it.
-  if (!log_.open_held(name, std::span<const FileIdentity>(identities_, static_cast<std::size_t>(open_)))) {
-    return nullptr;
-  }
+  // under its own name or another link to it, and would put it into the
+  // labels when standard output is the log.
+  FileIdentity keep[kMaxInputs + 1];
+  std::size_t kept = 0;
+  for (int i = 0; i < open_; ++i) keep[kept++] = identities_[i];
+  if (standard_output_file(keep[kept])) ++kept;
+  if (!log_.open_held(name, std::span<const FileIdentity>(keep, kept))) return nullptr;
   return &log_;
 }
 

@@ -13,12 +13,14 @@
 #include "common/byte_stream.h"
 
 // The system calls under the file streams.  Each returns what the C library
-// call of its name returns, with errno set on failure.
+// call of its name returns, with errno set on failure; wait_writable waits
+// until a descriptor that refused a write for now (EAGAIN) can take more,
+// and returns 0, or -1 when it cannot wait.
 struct SystemCalls {
   long (*write)(int fd, const char* data, std::size_t size);
   long (*read)(int fd, char* data, std::size_t size);
   int (*close)(int fd);
-  int (*truncate)(int fd, std::uint64_t size);
+  int (*wait_writable)(int fd);
 };
 
 // The platform's own system calls.
@@ -58,9 +60,11 @@ class FileSource final : public ByteSource {
   FileIdentity identity_;
 };
 
-// A file written in binary, with short writes carried on and interrupted
-// writes retried.  Once a write has failed nothing more is tried, so that a
-// lost output costs nothing for the rest of the run.
+// A file written in binary, with short writes carried on, interrupted writes
+// retried, and a descriptor that is not blocking (as some parents leave
+// standard output) waited for until it takes more.  Once a write has failed
+// nothing more is tried, so that a lost output costs nothing for the rest of
+// the run.
 class FileSink final : public ByteSink {
  public:
   constexpr FileSink() = default;
@@ -69,16 +73,16 @@ class FileSink final : public ByteSink {
   FileSink& operator=(const FileSink&) = delete;
 
   // Opens path as a run log that no other run writes meanwhile: the file is
-  // created if need be, opened without being emptied and held against other
-  // runs (waiting while another run holds it); a platform that cannot hold
-  // the file goes on without.  What is written replaces the file from its
-  // start, and whatever an earlier run left beyond it is cut off when the
-  // sink is closed.  (Emptying the file first would cost more: some file
-  // systems write a file emptied and written anew out to disk when it is
-  // closed.)  Fails if the file cannot be opened, or is one of the files
-  // keep, which writing it would lose.
+  // created if need be, held against other runs (waiting while another run
+  // holds it; a file system that cannot hold files goes on without), and
+  // only then emptied, so that whoever reads it sees the whole log of one
+  // run, or the start of this one's, never the two mixed.  Fails at once if
+  // the file cannot be opened, is a FIFO or a socket (which a log is not and
+  // which would leave the run waiting for a reader), or is one of the files
+  // keep, which writing it would lose.  A device such as /dev/null is
+  // written as it is.
   bool open_held(const char* path, std::span<const FileIdentity> keep);
-  bool write(const char* data, std::size_t size) override;
+  std::size_t write(const char* data, std::size_t size) override;
   bool close() override;
   // Takes the output as lost from the start, as for a standard output that
   // was closed when the program began: nothing is written, and the close
@@ -89,9 +93,6 @@ class FileSink final : public ByteSink {
   int fd_ = -1;
   const SystemCalls* calls_ = &kPlatformCalls;
   bool failed_ = false;
-  std::uint64_t written_ = 0;
-  // The size of what an earlier run left, to be cut to what this one wrote.
-  std::uint64_t old_size_ = 0;
 };
 
 // The files a run opens by name: the files it reads and the run log it
@@ -112,7 +113,8 @@ class Files {
   ~Files() = default;
 };
 
-// The files on disk.  A run reads at most kMaxInputs files.
+// The files on disk.  A run reads at most kMaxInputs files.  The log may be
+// none of them, nor the file that standard output is.
 class DiskFiles final : public Files {
  public:
   static constexpr int kMaxInputs = 2;
@@ -135,10 +137,15 @@ class DiskFiles final : public Files {
 // Makes the standard streams safe to use and returns the descriptor that
 // standard output is written to, or -1 when it was closed at start.  A
 // standard descriptor that is closed is taken up (by the null device) so that
-// no file the program opens gets its number; broken pipes come back as failed
-// writes instead of a signal; standard output is switched to binary where the
-// platform has a text mode, and a pipe on it is grown where the platform
-// allows, so that large blocks pass in one go.
+// no file the program opens gets its number; broken pipes and a file grown to
+// the size limit come back as failed writes instead of a signal; standard
+// output is switched to binary where the platform has a text mode, and a
+// pipe on it is grown where the platform allows, so that large blocks pass in
+// one go.
 int prepare_standard_streams();
+
+// The identity of the file that standard output writes, when it is a file
+// on disk (not a pipe, a terminal or a device); false otherwise.
+bool standard_output_file(FileIdentity& identity);
 
 #endif

@@ -19,6 +19,8 @@ struct Script {
   int calls = 0;
   int close_result = 0;
   int closes = 0;
+  int waits = 0;
+  int wait_result = 0;
 };
 Script* script = nullptr;
 
@@ -41,8 +43,11 @@ int scripted_close(int /*fd*/) {
   ++script->closes;
   return script->close_result;
 }
-int scripted_truncate(int /*fd*/, std::uint64_t /*size*/) { return -1; }
-constexpr SystemCalls kScripted{scripted_write, scripted_read, scripted_close, scripted_truncate};
+int scripted_wait(int /*fd*/) {
+  ++script->waits;
+  return script->wait_result;
+}
+constexpr SystemCalls kScripted{scripted_write, scripted_read, scripted_close, scripted_wait};
 
 class FileIoTest : public ::testing::Test {
  protected:
@@ -55,10 +60,30 @@ TEST_F(FileIoTest, ShortAndInterruptedWritesAreCarriedOn) {
   steps.results = {3, -1, 2, -1, 100};
   steps.errors = {0, EINTR, 0, EINTR, 0};
   FileSink sink(7, kScripted);
-  EXPECT_TRUE(sink.write("0123456789", 10));
+  EXPECT_EQ(sink.write("0123456789", 10), 10U);
   EXPECT_EQ(steps.written, "0123456789");
   EXPECT_TRUE(sink.close());
   EXPECT_EQ(steps.closes, 1);
+}
+
+// A descriptor left not blocking refuses a write for now; the sink waits
+// until it can take more and carries on, losing nothing.
+TEST_F(FileIoTest, AWriteRefusedForNowIsWaitedFor) {
+  steps.results = {4, -1, -1, 6};
+  steps.errors = {0, EAGAIN, EWOULDBLOCK, 0};
+  FileSink sink(7, kScripted);
+  EXPECT_EQ(sink.write("0123456789", 10), 10U);
+  EXPECT_EQ(steps.written, "0123456789");
+  EXPECT_EQ(steps.waits, 2);
+  EXPECT_TRUE(sink.close());
+  // Where there is no waiting, the output is lost.
+  steps = Script{};
+  steps.results = {-1};
+  steps.errors = {EAGAIN};
+  steps.wait_result = -1;
+  FileSink other(7, kScripted);
+  EXPECT_EQ(other.write("0123456789", 10), 0U);
+  EXPECT_FALSE(other.close());
 }
 
 TEST_F(FileIoTest, AFailedWriteIsTheLastOneTried) {
@@ -69,8 +94,8 @@ TEST_F(FileIoTest, AFailedWriteIsTheLastOneTried) {
     FileSink sink(7, kScripted);
     // A write that takes nothing would take nothing again: it fails as an
     // error does, and so does every write after it, without a call.
-    EXPECT_FALSE(sink.write("0123456789", 10)) << failure;
-    EXPECT_FALSE(sink.write("more", 4));
+    EXPECT_EQ(sink.write("0123456789", 10), 4U) << failure;
+    EXPECT_EQ(sink.write("more", 4), 0U);
     EXPECT_EQ(steps.calls, 2);
     EXPECT_EQ(steps.written, "0123");
     EXPECT_FALSE(sink.close());
@@ -81,7 +106,7 @@ TEST_F(FileIoTest, AFailedWriteIsTheLastOneTried) {
 TEST_F(FileIoTest, AFailedCloseIsReported) {
   steps.close_result = -1;
   FileSink sink(7, kScripted);
-  EXPECT_TRUE(sink.write("x", 1));
+  EXPECT_EQ(sink.write("x", 1), 1U);
   EXPECT_FALSE(sink.close());
   EXPECT_FALSE(sink.close());  // closed already: the descriptor is not closed twice
   EXPECT_EQ(steps.closes, 1);
@@ -90,7 +115,7 @@ TEST_F(FileIoTest, AFailedCloseIsReported) {
 TEST_F(FileIoTest, AnAbandonedOutputWritesNothingAndReportsTheLoss) {
   FileSink sink(1, kScripted);
   sink.abandon();
-  EXPECT_FALSE(sink.write("x", 1));
+  EXPECT_EQ(sink.write("x", 1), 0U);
   EXPECT_EQ(steps.calls, 0);
   EXPECT_FALSE(sink.close());
 }

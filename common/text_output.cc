@@ -24,6 +24,7 @@ void TextOutput::attach(ByteSink& sink) {
   sink_ = &sink;
   used_ = 0;
   lost_ = false;
+  handed_ = delivered_ = 0;
 }
 
 void TextOutput::put(std::string_view text) {
@@ -94,8 +95,11 @@ void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
 }
 
 void TextOutput::write_block(const char* data, std::size_t size) {
+  handed_ += size;
   if (lost_ || size == 0) return;
-  if (sink_ == nullptr || !sink_->write(data, size)) lost_ = true;
+  std::size_t taken = sink_ != nullptr ? sink_->write(data, size) : 0;
+  delivered_ += taken;
+  if (taken != size) lost_ = true;
 }
 
 void TextOutput::flush() {

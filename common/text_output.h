@@ -45,6 +45,10 @@ class TextOutput {
   // True once any write to the sink has failed.  From then on nothing more
   // is handed to the sink: the rest of the run goes on without its output.
   bool lost() const { return lost_; }
+  // The bytes written so far, newlines expanded, and of them the bytes that
+  // the sink took: all that was flushed, unless the output was lost.
+  std::uint64_t position() const { return handed_ + used_; }
+  std::uint64_t delivered() const { return delivered_; }
 
  private:
   void write_block(const char* data, std::size_t size);
@@ -55,6 +59,10 @@ class TextOutput {
   ByteSink* sink_ = nullptr;
   std::size_t used_ = 0;
   bool lost_ = false;
+  // The bytes handed to the sink, or dropped once it was lost, and those the
+  // sink took.
+  std::uint64_t handed_ = 0;
+  std::uint64_t delivered_ = 0;
   char buffer_[kBlockSize] = {};
 };
 

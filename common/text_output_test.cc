@@ -75,16 +75,37 @@ TEST(TextOutputTest, AfterALostWriteNothingMoreIsTried) {
   out->put("short\n");
   out->flush();
   EXPECT_FALSE(out->lost());
+  EXPECT_EQ(out->delivered(), 7U);
   out->put("this no longer fits\n");
+  EXPECT_EQ(out->position(), 7U + 21U);
   out->flush();
   EXPECT_TRUE(out->lost());
   EXPECT_EQ(sink.writes, 2);
+  // What the sink took of the block that failed counts as delivered.
+  EXPECT_EQ(out->delivered(), 10U);
   // However many copies are asked for, the sink hears nothing more.
   out->put_repeated("copy\n", 1000000);
   out->put(std::string(std::size_t{1} << 20, 'x'));
   EXPECT_FALSE(out->finish());
   EXPECT_EQ(sink.writes, 2);
-  EXPECT_EQ(sink.bytes, "short\r\n");
+  EXPECT_EQ(sink.bytes, "short\r\nthi");
+  EXPECT_EQ(out->delivered(), 10U);
+}
+
+// The position counts every byte written, whichever way, and what the sink
+// took is all of it once flushed.
+TEST(TextOutputTest, PositionAndDeliveredCountEveryByte) {
+  MemorySink sink;
+  auto out = std::make_unique<TextOutput>(sink);
+  out->put("ab\n");
+  out->put_repeated(std::string(1000, 'c') + "\n", 1000);
+  out->put_number(-12);
+  std::uint64_t all = 4 + 1002 * 1000 + 3;
+  EXPECT_EQ(out->position(), all);
+  EXPECT_LT(out->delivered(), all);
+  out->flush();
+  EXPECT_EQ(out->delivered(), all);
+  EXPECT_EQ(sink.bytes.size(), all);
 }
 
 TEST(TextOutputTest, AFailedCloseIsReported) {

@@ -41,12 +41,12 @@ void check(bool condition, const char* what) {
 // comparison, which keeps a run of 32767 large copies cheap.
 class CopyCheckingSink final : public ByteSink {
  public:
-  bool write(const char* data, std::size_t size) override {
+  std::size_t write(const char* data, std::size_t size) override {
     check(!copy.empty() || size == 0, "output from a copy that should be empty");
     if (data == last_data_ && size == last_size_ && offset == last_offset_) {
       offset = (offset + size) % copy.size();
       total += size;
-      return true;
+      return size;
     }
     last_data_ = data;
     last_size_ = size;
@@ -59,7 +59,7 @@ class CopyCheckingSink final : public ByteSink {
       offset = (offset + n) % copy.size();
       total += n;
     }
-    return true;
+    return size;
   }
   bool close() override { return true; }
   // Readies the sink for the next input.

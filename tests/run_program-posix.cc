@@ -130,6 +130,12 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   bool piped = options.output == Output::BrokenPipe || options.output == Output::Pipe ||
                options.output == Output::Stalled;
   if (piped && ::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  // A broken pipe's reading end is closed before the program exists, so
+  // that its first write finds no reader.
+  if (options.output == Output::BrokenPipe) {
+    ::close(pipe_ends[0]);
+    pipe_ends[0] = -1;
+  }
 
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -143,10 +149,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   state_->child = child;
   if (!piped) return;
   ::close(pipe_ends[1]);
-  if (options.output == Output::BrokenPipe) {
-    ::close(pipe_ends[0]);
-    return;
-  }
+  if (options.output == Output::BrokenPipe) return;
   state_->pipe_read = pipe_ends[0];
   if (options.output == Output::Pipe) {
     State* state = state_;

@@ -9,24 +9,28 @@
 
 #include "common/byte_stream.h"
 
-// Keeps what is written.  After fail_after bytes every write fails.
+// Keeps what is written.  After fail_after bytes every write fails, as a
+// full disk takes what fits and no more.
 class MemorySink final : public ByteSink {
  public:
-  bool write(const char* data, std::size_t size) override {
+  std::size_t write(const char* data, std::size_t size) override {
     ++writes;
-    if (bytes.size() + size > fail_after) return false;
-    bytes.append(data, size);
-    return true;
+    std::size_t room = bytes.size() < fail_after ? fail_after - bytes.size() : 0;
+    std::size_t taken = size < room ? size : room;
+    bytes.append(data, taken);
+    if (taken < size) failed = true;
+    return taken;
   }
   bool close() override {
     closed = true;
-    return close_result;
+    return close_result && !failed;
   }
 
   std::string bytes;
   std::size_t fail_after = std::string::npos;
   bool close_result = true;
   bool closed = false;
+  bool failed = false;
   int writes = 0;
 };
 
