@@ -65,3 +65,9 @@ ByteSink* DiskFiles::open_log(const char* name) {
 void DiskFiles::close_inputs() {
   for (int i = 0; i < open_; ++i) inputs_[i].close();
 }
+
+bool DiskFiles::output_is_input() {
+  FileIdentity output;
+  return standard_output_file(output) &&
+         is_one_of(output, std::span<const FileIdentity>(identities_, static_cast<std::size_t>(open_)));
+}

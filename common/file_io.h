@@ -107,6 +107,8 @@ class Files {
   virtual ByteSink* open_log(const char* name) = 0;
   // Closes the files open for reading.
   virtual void close_inputs() = 0;
+  // Whether standard output writes one of the files open for reading.
+  virtual bool output_is_input() = 0;
 
  protected:
   constexpr Files() = default;
@@ -126,6 +128,7 @@ class DiskFiles final : public Files {
   ByteSource* open_input(const char* name) override;
   ByteSink* open_log(const char* name) override;
   void close_inputs() override;
+  bool output_is_input() override;
 
  private:
   FileSource inputs_[kMaxInputs];

@@ -42,6 +42,8 @@ class TextInput {
   // character of the next line is one that skip marks, and returns the first
   // character of the line it stops at, as peek does.
   int skip_lines(const std::array<bool, 256>& skip, std::size_t size);
+  // True once the text has ended in a read error rather than at its end.
+  bool failed() const { return failed_; }
 
  private:
   // What a line is, for reading and skipping alike: read_line, or skip_line

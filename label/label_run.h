@@ -16,26 +16,40 @@
 
 class LabelRun {
  public:
+  // How much of the label file a run reads: its first label alone, or every
+  // label to the end, which it must not find itself printing into.
+  enum class Reading { FirstLabel, EveryLabel };
+
   constexpr explicit LabelRun(Files& files) : files_(&files) {}
   LabelRun(const LabelRun&) = delete;
   LabelRun& operator=(const LabelRun&) = delete;
 
   // Opens the label file label_name, takes the run log log_name and writes
-  // the parameter entry.  When the label file cannot be opened, or the log
-  // cannot be taken, writes the message that says so to messages and
-  // returns false.
-  bool begin(TextOutput& messages, const LabelSettings& settings, const char* label_name, const char* log_name);
+  // the parameter entry.  When the label file cannot be opened, when a run
+  // that reads every label would print into it, or when the log cannot be
+  // taken, writes the message that says so to messages and returns false.
+  bool begin(TextOutput& messages, const LabelSettings& settings, const char* label_name, const char* log_name,
+             Reading reading);
   // Closes the label file once everything needed has been read from it.
   void close_label_file() { files_->close_inputs(); }
-  // Writes the count entry with printed and closes the log.  Returns the
-  // exit status: 0, or 255 when the log was not all written.
-  int end(long long printed);
+  // Whether the label file could not be read to where the reading came:
+  // what was read last may be only part of what the file holds.  The
+  // message and the log entry that say so are written the first time.
+  bool read_failed(TextOutput& messages);
+  // Ends the run: labels is written out first, so that the log can say
+  // whether it was lost; then come the label to resume from (0 for none)
+  // and the count entry with printed, and the log is closed.  Returns the
+  // exit status: 1 after a read error, 255 when the log was not all
+  // written, else 0.
+  int end(TextOutput& labels, long long printed, long long resume = 0);
 
   LabelReader& reader() { return reader_; }
   LabelImage& image() { return image_; }
 
  private:
   Files* files_;
+  const char* label_name_ = "";
+  bool read_error_ = false;
   TextInput label_input_;
   TextOutput log_output_;
   RunLog log_{log_output_};

@@ -27,6 +27,20 @@ void RunLog::log_empty_label(std::int16_t copies) {
   if (copies > 0) out_->put_repeated(" Attempt to print empty label\n", static_cast<std::uint64_t>(copies));
 }
 
+void RunLog::log_read_error(const char* name) {
+  out_->put(" Cannot read ");
+  out_->put(name);
+  out_->put("\n");
+}
+
+void RunLog::log_output_lost() { out_->put(" Output lost\n"); }
+
+void RunLog::log_resume(long long label) {
+  out_->put(" Resume from label ");
+  out_->put_number(label);
+  out_->put("\n");
+}
+
 void RunLog::log_labels_printed(long long count) {
   out_->put(" ");
   out_->put_number(count);

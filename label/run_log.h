@@ -5,8 +5,12 @@
 // label by label, the entries of its reading and layout (LabelImage:
 // truncations as each row is laid out, a label taller than its lines once,
 // at its first extra line) and of its printing (LabelImage: an empty label,
-// once for each copy asked of it); the count entry last (LabelRun).  The log
-// writes what it is given and knows nothing of where it came from.
+// once for each copy asked of it); a read error, where the reading stopped
+// (LabelRun); then, when the run ends, that output was lost, the label to
+// resume from when a list stopped short (LabelRun, for the list printers),
+// and the count entry last (LabelRun).  A log without its count entry is
+// the log of a run that did not finish.  The log writes what it is given and
+// knows nothing of where it came from.
 #ifndef STIK_LABEL_RUN_LOG_H
 #define STIK_LABEL_RUN_LOG_H
 
@@ -33,6 +37,12 @@ class RunLog {
   void log_lines_exceeded(std::span<const std::string_view> rows);
   // An empty label that copies were asked of: one entry for each copy.
   void log_empty_label(std::int16_t copies);
+  // The file name could not be read to its end.
+  void log_read_error(const char* name);
+  // Not all that was printed reached standard output.
+  void log_output_lost();
+  // The label, by its number in the file, that a list stopped short at.
+  void log_resume(long long label);
   void log_labels_printed(long long count);
 
  private:

@@ -287,7 +287,8 @@ TEST_F(StiklistRunTest, AClosedPipeIsALostOutputAndTheLogIsWhole) {
   RunResult result = run({"-L2", "list.lbl"}, with_output(Output::BrokenPipe));
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(2, 40, 1) + printed_entry(20000));
+  EXPECT_EQ(scratch.read("stiklist.log"),
+            parameters_entry(2, 40, 1) + kOutputLostEntry + resume_entry(1) + printed_entry(0));
 }
 
 }  // namespace

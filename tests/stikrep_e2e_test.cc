@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,14 @@
 
 #include "tests/support/texts.h"
 #include "tests/run_program.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -356,7 +365,7 @@ TEST_F(StikrepFolderTest, LostStandardOutputEndsWith255AndTheLogIsStillWritten) 
   scratch.write("a.lbl", "A\n");
   RunResult result = run({"-N3", "a.lbl"}, stdout_to("/dev/full"));
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(scratch.read("stikrep.log"), parameters(8, 40, 1) + printed(3));
+  EXPECT_EQ(scratch.read("stikrep.log"), parameters(8, 40, 1) + kOutputLostEntry + printed(0));
   EXPECT_EQ(run({}, stdout_to("/dev/full")).status, 255);
   EXPECT_EQ(run({"missing"}, stdout_to("/dev/full")).status, 255);
 }
@@ -408,7 +417,7 @@ TEST_F(StikrepFolderTest, ClosedStandardDescriptorsAreNeverTheRunsFiles) {
     RunResult result = run({"-N32767", "-L1", "-B0", "f.lbl"}, closed);
     EXPECT_EQ(result.status, 255);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(scratch.read("stikrep.log"), parameters(1, 40, 0) + printed(32767));
+    EXPECT_EQ(scratch.read("stikrep.log"), parameters(1, 40, 0) + kOutputLostEntry + printed(0));
     EXPECT_EQ(scratch.read("f.lbl"), "A\n");
     EXPECT_EQ(run({"-C100", "f.lbl"}, closed).status, 255);
   }
@@ -420,7 +429,8 @@ TEST_F(StikrepFolderTest, ClosedStandardDescriptorsAreNeverTheRunsFiles) {
 #endif
 
 // A pipe whose reader has gone is a lost output, like a full disk: the run
-// ends with 255, and its log holds every entry.
+// ends with 255, and its log holds every entry, says that the output was
+// lost, and counts no label as printed.
 TEST_F(StikrepFolderTest, AClosedPipeIsALostOutputAndTheLogIsWhole) {
   std::string wide(85, 'W');
   std::string full = wide + "\n" + repeat(19, " " + wide + "\n");
@@ -431,10 +441,10 @@ TEST_F(StikrepFolderTest, AClosedPipeIsALostOutputAndTheLogIsWhole) {
     std::string log;
   };
   const Job jobs[] = {
-      {{"-N3", "small.lbl"}, parameters(8, 40, 1) + printed(3)},
+      {{"-N3", "small.lbl"}, parameters(8, 40, 1) + kOutputLostEntry + printed(0)},
       // 2000 copies of 1640 bytes: 3.3 MB that nobody reads.
       {{"-N2000", "-L20", "-C80", "-B0", "full.lbl"},
-       parameters(20, 80, 0) + repeat(20, truncation_entry(wide + "\n")) + printed(2000)},
+       parameters(20, 80, 0) + repeat(20, truncation_entry(wide + "\n")) + kOutputLostEntry + printed(0)},
   };
   for (const Job& job : jobs) {
     RunResult result = run(job.args, with_output(Output::BrokenPipe));
@@ -508,6 +518,140 @@ TEST_F(StikrepFolderTest, ManyCopiesOfAFullLabelAreAllAlike) {
   std::string log = parameters(20, 80, 0);
   for (int i = 0; i < 20; ++i) log += cut;
   EXPECT_EQ(scratch.read("stikrep.log"), log + printed(32767));
+}
+
+// When standard output is the log, under the log's name or any other, the
+// labels would land in the log: the run is refused as a log that cannot be
+// created.  The message is all that standard output gets.
+TEST_F(StikrepFolderTest, AStandardOutputThatIsTheLogIsRefused) {
+  scratch.write("a.lbl", "A\n");
+  RunResult result = run({"-N2000", "a.lbl"}, stdout_to(scratch.path("stikrep.log")));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("stikrep.log"), " Cannot create log file stikrep.log\r\n");
+#ifndef _WIN32
+  fs::remove(scratch.path("stikrep.log"));
+  fs::create_symlink("job.prn", scratch.path("stikrep.log"));
+  result = run({"-N2000", "a.lbl"}, stdout_to(scratch.path("job.prn")));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("job.prn"), " Cannot create log file stikrep.log\r\n");
+#endif
+}
+
+#ifndef _WIN32
+// A log that is a FIFO or a socket is no log: the run is refused at once
+// instead of waiting for a reader.  A device stays a device.
+TEST_F(StikrepFolderTest, ALogThatIsAFifoOrASocketIsRefusedAtOnce) {
+  scratch.write("a.lbl", "A\n");
+  ASSERT_EQ(::mkfifo(scratch.path("stikrep.log").c_str(), 0666), 0);
+  RunResult result = run({"-N1", "a.lbl"});
+  EXPECT_EQ(result.out, " Cannot create log file stikrep.log\r\n");
+  EXPECT_EQ(result.status, 1);
+  // With a reader on it, it is refused all the same.
+  int reader = ::open(scratch.path("stikrep.log").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(run({"-N1", "a.lbl"}).status, 1);
+  ::close(reader);
+  fs::remove(scratch.path("stikrep.log"));
+
+  int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string path = scratch.path("stikrep.log");
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  path.copy(address.sun_path, path.size());
+  ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(run({"-N1", "a.lbl"}).status, 1);
+  ::close(server);
+  fs::remove(scratch.path("stikrep.log"));
+
+  fs::create_symlink("/dev/null", scratch.path("stikrep.log"));
+  result = run({"-N1", "-L1", "-B0", "a.lbl"});
+  EXPECT_EQ(result.out, spaces(18) + "A\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+// A label file that cannot be read to its end is not taken as one that ends
+// there: nothing is printed, the run says why and ends with 1.
+TEST_F(StikrepFolderTest, AReadErrorIsNoEndOfFile) {
+  RunResult result = run({"-N3", "/proc/self/mem"});
+  EXPECT_EQ(result.out, " Cannot read /proc/self/mem\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("stikrep.log"), parameters(8, 40, 1) + read_error_entry("/proc/self/mem") + printed(0));
+}
+
+// A file grown to the size limit fails its next write as a full disk does,
+// instead of ending the program: the log is written whole, and counts the
+// copies that went out whole.
+TEST_F(StikrepFolderTest, AFileSizeLimitIsALostOutput) {
+  scratch.write("a.lbl", "Ms Ada Fairweather\n  Flat 3\n  12 Quay Street\n");
+  std::size_t copy = run({"-N1", "a.lbl"}).out.size();
+  RunOptions limited = stdout_to(scratch.path("job.prn"));
+  limited.file_size_limit = 10240;
+  RunResult result = run({"-N10000", "a.lbl"}, limited);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(fs::file_size(scratch.path("job.prn")), 10240U);
+  EXPECT_EQ(scratch.read("stikrep.log"),
+            parameters(8, 40, 1) + kOutputLostEntry + printed(static_cast<int>(10240 / copy)));
+}
+
+// A standard output that its parent left not blocking refuses writes for a
+// while when its reader is slow; the program waits and loses nothing.
+TEST_F(StikrepFolderTest, ANonBlockingOutputIsWaitedFor) {
+  std::string row = std::string(80, '#') + "\n";
+  scratch.write("full.lbl", row + repeat(19, " " + row));
+  RunOptions options = with_output(Output::Pipe);
+  options.nonblocking = true;
+  RunResult result = run({"-L20", "-C80", "-B0", "-N32767", "full.lbl"}, options);
+  EXPECT_EQ(result.out.size(), 20U * 82U * 32767U);
+  EXPECT_EQ(result.status, 0);
+}
+
+// Under a limit of two descriptors the three standard ones cannot be looked
+// at in one call; each is looked at on its own, so that closed ones are still
+// taken up and the label file and the log never get their numbers.
+TEST_F(StikrepFolderTest, ClosedStandardDescriptorsAreTakenUpUnderADescriptorLimit) {
+  if (runs_emulated()) GTEST_SKIP() << "an emulator needs descriptors of its own to start";
+  scratch.write("f.lbl", "A\n");
+  RunOptions options = with_output(Output::Closed);
+  options.stdin_closed = true;
+  options.descriptor_limit = 2;
+  RunResult result = run({"-N2", "f.lbl"}, options);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(scratch.read("f.lbl"), "A\n");
+  EXPECT_EQ(scratch.read("stikrep.log"), std::nullopt);
+}
+#endif
+
+// A run stopped before it ends leaves no log that looks whole: the log is
+// this run's from its start, never followed by what an earlier, longer run
+// left, and without its count entry.
+TEST_F(StikrepFolderTest, AStoppedRunLeavesItsOwnLogOrNone) {
+  scratch.write("wide.lbl", "W" + std::string(200, 'x') + "\n");
+  scratch.write("tall.lbl", "Tall\n" + repeat(19, " " + std::string(90, 'r') + "\n"));
+  // The earlier run leaves a long log of its own.
+  ASSERT_EQ(run({"-N1", "-L20", "-C80", "tall.lbl"}).status, 0);
+  std::string earlier = scratch.read("stikrep.log").value_or("");
+  ASSERT_GT(earlier.size(), 1000U);
+  // This one stalls on a pipe nobody reads, long before it ends, and is
+  // stopped there.
+#ifdef _WIN32
+  const int kSignals[] = {SIGTERM};
+#else
+  const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
+  for (int signal : kSignals) {
+    ASSERT_EQ(run({"-N1", "-L20", "-C80", "tall.lbl"}).status, 0);
+    Running stalled(stikrep(), {"-N32767", "-L1", "-C10", "-B100", "wide.lbl"}, scratch.dir(),
+                    with_output(Output::Stalled));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stalled.stop(signal);
+    EXPECT_NE(stalled.wait().status, 0);
+    std::string log = scratch.read("stikrep.log").value_or("");
+    std::string whole = parameters(1, 10, 100) + truncation_entry("W" + std::string(200, 'x')) + printed(32767);
+    EXPECT_TRUE(log.empty() || (whole.compare(0, log.size(), log) == 0 && log != whole))
+        << "signal " << signal << ": " << log.size() << " bytes: " << log.substr(0, 200);
+    EXPECT_EQ(log.find("Tall"), std::string::npos);
+  }
 }
 
 }  // namespace

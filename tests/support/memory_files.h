@@ -27,10 +27,12 @@ class MemoryFiles final : public Files {
     return &log;
   }
   void close_inputs() override { ++inputs_closed; }
+  bool output_is_input() override { return output_writes_input; }
 
   std::map<std::string, std::string> files;  // what can be opened, by name
   std::size_t read_size = 4096;              // the most each read returns
   bool log_may_open = true;
+  bool output_writes_input = false;
   MemorySink log;
   std::string log_name;
   std::list<std::string> opened;

@@ -82,6 +82,9 @@ inline std::string lines_exceeded_entry(const std::vector<std::string>& rows) {
   return crlf(entry);
 }
 inline const std::string kEmptyLabelEntry = " Attempt to print empty label\r\n";
+inline const std::string kOutputLostEntry = " Output lost\r\n";
+inline std::string read_error_entry(const std::string& name) { return " Cannot read " + name + "\r\n"; }
+inline std::string resume_entry(long long label) { return " Resume from label " + std::to_string(label) + "\r\n"; }
 inline std::string printed_entry(long long count) { return " " + std::to_string(count) + " Labels Printed\r\n"; }
 
 #endif

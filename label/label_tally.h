@@ -1,0 +1,53 @@
+// Which labels of a list went out whole.  A list printer marks the output's
+// position at the end of each label; when the output is lost, the marks up
+// to what the output delivered tell how many copies reached the printer and
+// the first label that may not have, so that a run started again from it
+// leaves neither a gap nor a repeat.
+#ifndef STIK_LABEL_LABEL_TALLY_H
+#define STIK_LABEL_LABEL_TALLY_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/text_output.h"
+
+class LabelTally {
+ public:
+  // The marks kept until the output has delivered them.  A list of tiny
+  // labels fills them before the output fills its block; the output is then
+  // flushed early.
+  static constexpr std::size_t kMarks = 1024;
+
+  struct Count {
+    long long copies;      // the copies printed up to here
+    long long next_label;  // the label, by its number in the file, after them
+  };
+
+  constexpr explicit LabelTally(TextOutput& labels) : labels_(&labels) {}
+  LabelTally(const LabelTally&) = delete;
+  LabelTally& operator=(const LabelTally&) = delete;
+
+  // Starts a list at label first_label: nothing has gone out yet.
+  void start(long long first_label);
+  // Marks that the output, as far as it has been written, holds count.
+  void mark(const Count& count);
+  // What went out whole: all that was marked, unless the output was lost.
+  Count out();
+
+ private:
+  struct Mark {
+    std::uint64_t position;
+    Count count;
+  };
+  // Forgets the marks the output has delivered, keeping the last of them as
+  // what went out.
+  void release();
+
+  TextOutput* labels_;
+  Count out_{0, 1};
+  Mark marks_[kMarks] = {};
+  std::size_t first_ = 0;  // the oldest mark kept, in the ring
+  std::size_t kept_ = 0;
+};
+
+#endif
