@@ -16,18 +16,28 @@ const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
 
 }  // namespace
 
-std::int16_t& option_value(Options& options, OptionField field) {
+std::int32_t set_option(Options& options, OptionField field, std::int32_t value) {
+  options.given |= 1U << static_cast<unsigned>(field);
+  if (field == OptionField::FirstLabel) return options.first_label = value;
+  auto narrow = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFU));
   switch (field) {
     case OptionField::Lines:
-      return options.label.lines;
+      return options.label.lines = narrow;
     case OptionField::Columns:
-      return options.label.columns;
+      return options.label.columns = narrow;
     case OptionField::Blanks:
-      return options.label.blanks;
+      return options.label.blanks = narrow;
     case OptionField::LabelCount:
+      return options.label.label_count = narrow;
+    case OptionField::CodePage:
+      return options.code_page = narrow;
+    case OptionField::Across:
+      return options.across = narrow;
+    case OptionField::Gap:
+    case OptionField::FirstLabel:
       break;
   }
-  return options.label.label_count;
+  return options.gap = narrow;
 }
 
 CommandLine scan_command_line(int argc, const char* const* argv, const CommandLineRules& rules) {
@@ -50,11 +60,16 @@ CommandLine scan_command_line(int argc, const char* const* argv, const CommandLi
       line.message = nullptr;
       continue;
     }
-    std::int16_t& value = option_value(line.options, rule->field);
-    value = option_number(argument + 2);
+    std::int32_t value = set_option(line.options, rule->field, option_number_wide(argument + 2));
     if (rule->accepts != nullptr && !rule->accepts(value)) {
       line.failed = true;
       line.message = rule->message;
+    }
+  }
+  if (rules.check_together != nullptr && !line.failed) {
+    if (const char* message = rules.check_together(line.options)) {
+      line.failed = true;
+      line.message = message;
     }
   }
   bool names_given = rules.file_names == 1 ? line.name_count >= 1 : line.name_count == rules.file_names;

@@ -9,18 +9,34 @@
 
 #include "common/label_settings.h"
 
+// The value an option sets.
+enum class OptionField : std::uint8_t { Lines, Columns, Blanks, LabelCount, FirstLabel, CodePage, Across, Gap };
+
 // What a program's options set: the label's geometry and copy count, which
-// every program takes.
+// every program takes, and what the list printers take besides.  Each
+// program takes the options its rules name; the others keep their starting
+// values.
 struct Options {
   LabelSettings label;
+  std::int32_t first_label;  // the first label of a list to print (-F), kept in 32 bits
+  std::int16_t code_page;    // the printer's code page (-E), 0 for none
+  std::int16_t across;       // labels side by side (-A)
+  std::int16_t gap;          // columns between labels side by side (-G)
+  // The fields set on the command line, one bit each by OptionField.
+  std::uint32_t given;
+
+  bool was_given(OptionField field) const { return (given >> static_cast<unsigned>(field) & 1U) != 0; }
 };
 
-// The value an option sets.
-enum class OptionField : std::uint8_t { Lines, Columns, Blanks, LabelCount };
+// The options a program starts from: its own label settings, and for the
+// rest the first label, no code page, and one label across with a gap of 2
+// should it be asked for more.
+constexpr Options starting_options(const LabelSettings& label) { return Options{label, 1, 0, 1, 2, 0}; }
 
-// One option of a program.  The value is read by the option number rule and
-// stored before it is checked, so a refused value still replaces the field
-// (the run does not go ahead anyway).
+// One option of a program.  The value is read by the option number rule,
+// kept in 16 bits, or in 32 for the first label, and stored before it is
+// checked, so a refused value still replaces the field (the run does not go
+// ahead anyway).
 struct OptionRule {
   char letter;  // upper case; the lower case letter means the same
   OptionField field;
@@ -40,6 +56,10 @@ struct CommandLineRules {
   // its usage text when started with its name alone.
   int file_names;
   Options defaults;
+  // A check of the options together, made once all are read and every one
+  // was accepted: the message of the failure, or nullptr when they go
+  // together.  nullptr for none.
+  const char* (*check_together)(const Options& options);
 };
 
 inline constexpr int kMaxFileNames = 2;
@@ -67,7 +87,9 @@ struct CommandLine {
 // name and never an option.
 CommandLine scan_command_line(int argc, const char* const* argv, const CommandLineRules& rules);
 
-// The field of options that field names.
-std::int16_t& option_value(Options& options, OptionField field);
+// Stores value, read by the option number rule in 32 bits, in the field of
+// options that field names, and returns the value as stored (a 16-bit field
+// keeps its low 16 bits).
+std::int32_t set_option(Options& options, OptionField field, std::int32_t value);
 
 #endif

@@ -16,11 +16,11 @@ constexpr OptionRule kRules[] = {
     {'C', OptionField::Columns, below_ten, nullptr},
     {'N', OptionField::LabelCount, nonzero, " no labels"},
 };
-constexpr Options kStart{{1, 2, 3, 4}};
+constexpr Options kStart = starting_options({1, 2, 3, 4});
 
 CommandLine scan(std::vector<const char*> args, int file_names) {
   args.insert(args.begin(), "prog");
-  return scan_command_line(static_cast<int>(args.size()), args.data(), CommandLineRules{kRules, file_names, kStart});
+  return scan_command_line(static_cast<int>(args.size()), args.data(), CommandLineRules{kRules, file_names, kStart, nullptr});
 }
 
 std::string message_of(const CommandLine& line) { return line.message != nullptr ? line.message : "(none)"; }
@@ -89,7 +89,7 @@ TEST(CommandLineTest, TheNameAloneAsksForTheUsageOfAProgramThatTakesFiles) {
   EXPECT_TRUE(scan({}, 0).runnable);
   // Argument zero is never an option.
   const char* argv[] = {"-X"};
-  EXPECT_FALSE(scan_command_line(1, argv, CommandLineRules{kRules, 0, kStart}).failed);
+  EXPECT_FALSE(scan_command_line(1, argv, CommandLineRules{kRules, 0, kStart, nullptr}).failed);
 }
 
 }  // namespace

@@ -11,22 +11,28 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::int16_t option_number(const char* text) {
+std::int32_t option_number_wide(const char* text) {
   while (is_atoi_space(*text)) ++text;
   bool negative = false;
   if ((*text == '+' || *text == '-') && is_digit(text[1])) {
     negative = *text == '-';
     ++text;
   }
-  // Only the low 16 bits of the number are kept.  The digits gather in 32
-  // bits, wrapping there as they may; since 2^32 is a multiple of 2^16, the
-  // wrapping cannot change those 16 bits, and any number of digits gives the
-  // value modulo 65536.
+  // The digits gather in 32 bits, wrapping there as they may, in unsigned
+  // arithmetic; the result is the number modulo 2^32, as a signed value.
   std::uint32_t value = 0;
   while (is_digit(*text)) {
     value = value * 10U + static_cast<std::uint32_t>(*text - '0');
     ++text;
   }
   if (negative) value = 0U - value;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFFU));
+  return static_cast<std::int32_t>(value);
+}
+
+std::int16_t option_number(const char* text) {
+  // Only the low 16 bits of the number are kept.  Since 2^32 is a multiple
+  // of 2^16, the wrapping of the wide number cannot change those 16 bits,
+  // and any number of digits gives the value modulo 65536.
+  auto wide = static_cast<std::uint32_t>(option_number_wide(text));
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(wide & 0xFFFFU));
 }

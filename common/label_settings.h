@@ -16,5 +16,8 @@ struct LabelSettings {
 // the low 16 bits of the result as a signed value, so 65536 reads as 0 and
 // 40000 as -25536.  Anything after the digits is ignored; no digits give 0.
 std::int16_t option_number(const char* text);
+// The same number kept in 32 bits, for counts that may pass 32767: the
+// digits gather in 32 bits with no overflow test, as atoi's do.
+std::int32_t option_number_wide(const char* text);
 
 #endif

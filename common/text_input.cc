@@ -12,8 +12,10 @@ const char* find(const char* from, std::size_t size, char c) {
 
 }  // namespace
 
-void TextInput::attach(ByteSource& source) {
+void TextInput::attach(ByteSource& source, LongLines long_lines) {
   source_ = &source;
+  long_lines_ = long_lines;
+  cut_ = false;
   next_ = end_ = carriage_return_ = 0;
   finished_ = failed_ = stopped_ = false;
 }
@@ -66,10 +68,15 @@ int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
 
 std::size_t TextInput::take_line(char* line, std::size_t size) {
   std::size_t length = 0;
+  const std::size_t room = size - 1;  // the characters the line can take
+  const bool whole = long_lines_ == LongLines::Whole;
+  cut_ = false;
   // Each pass takes the run of characters that lies in the buffer before the
-  // next carriage return and fits the line, up to its newline.  Most lines
-  // are taken whole by the first pass.
-  while (length + 1 < size) {
+  // next carriage return, up to the newline, and while the line has room, no
+  // more than fits; most lines are taken by the first pass.  A whole line
+  // that no longer fits is passed over to its newline, which is kept.
+  for (;;) {
+    if (length == room && !whole) break;
     if (next_ == end_ && !fill()) break;
     if (next_ == carriage_return_) {
       ++next_;
@@ -77,14 +84,24 @@ std::size_t TextInput::take_line(char* line, std::size_t size) {
       continue;
     }
     const char* from = buffer_ + next_;
-    std::size_t room = size - 1 - length;
-    std::size_t run = carriage_return_ - next_ < room ? carriage_return_ - next_ : room;
-    const char* newline = find(from, run, '\n');
-    if (newline != nullptr) run = static_cast<std::size_t>(newline - from) + 1;
-    if (line != nullptr) std::memcpy(line + length, from, run);
-    length += run;
+    std::size_t plain = carriage_return_ - next_;
+    std::size_t left = room - length;
+    std::size_t span = left > 0 && plain > left ? left : plain;
+    const char* newline = find(from, span, '\n');
+    std::size_t run = newline != nullptr ? static_cast<std::size_t>(newline - from) + 1 : span;
     next_ += run;
-    if (newline != nullptr) break;
+    if (left > 0) {
+      if (line != nullptr) std::memcpy(line + length, from, run);
+      length += run;
+      if (newline != nullptr) break;
+      continue;
+    }
+    cut_ = cut_ || run > (newline != nullptr ? 1U : 0U);
+    if (newline != nullptr) {
+      if (line != nullptr) line[length] = '\n';
+      ++length;
+      break;
+    }
   }
   return failed_ ? 0 : length;
 }

@@ -13,21 +13,31 @@ class TextInput {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
+  // What a read takes of a line longer than the line it is read into: the
+  // next piece of it, the rest coming in further reads, each a line of its
+  // own (as fgets reads); or the line whole, whatever its length, with the
+  // characters that do not fit dropped.
+  enum class LongLines { InPieces, Whole };
+
   constexpr TextInput() = default;
   constexpr explicit TextInput(ByteSource& source) : source_(&source) {}
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
-  // Starts reading source from its beginning; until a source is given there
-  // is nothing to read.
-  void attach(ByteSource& source);
+  // Starts reading source from its beginning, taking long lines as
+  // long_lines says; until a source is given there is nothing to read.
+  void attach(ByteSource& source, LongLines long_lines = LongLines::InPieces);
 
-  // Reads the characters up to and including the next newline, but at most
-  // size - 1 of them (size is at least 1), into line, as fgets does, and
-  // returns how many there are; any byte, NUL included, is a character.
-  // Returns 0 when nothing is left to read; a read error counts as the end,
-  // and a line read only in part before it is dropped.
+  // Reads the characters up to and including the next newline into line and
+  // returns how many there are; any byte, NUL included, is a character.  In
+  // pieces, at most size - 1 of them are taken (size is at least 1), as
+  // fgets does.  Whole, at most size - 1 characters before the newline are
+  // kept, and the newline; what lies between is dropped, and line_cut()
+  // tells that it was.  Returns 0 when nothing is left to read; a read error
+  // counts as the end, and a line read only in part before it is dropped.
   std::size_t read_line(char* line, std::size_t size) { return take_line(line, size); }
+  // Whether the line read last was longer than it was kept.
+  bool line_cut() const { return cut_; }
 
   // The first character that read_line would give next, as a byte from 0 to
   // 255, or -1 when nothing is left to read.  Lets a reader pass over lines
@@ -57,6 +67,8 @@ class TextInput {
   void find_carriage_return();
 
   ByteSource* source_ = nullptr;
+  LongLines long_lines_ = LongLines::InPieces;
+  bool cut_ = false;
   // The text of the buffer is [next_, end_); the next carriage return in it
   // stands at carriage_return_, which is end_ when there is none.  So
   // next_ <= carriage_return_ <= end_ always, and what lies before

@@ -27,19 +27,21 @@ void LabelImage::clear_label() {
   copy_ready_ = false;
 }
 
-bool LabelImage::store_line(int row, char* text, std::size_t length) {
+bool LabelImage::store_line(int row, const LabelLine& line) {
   if (row < 0) return false;
   if (row >= lines_) {
     log_->log_lines_exceeded(rows());
     return false;
   }
   char* target = text_[row];
-  if (length > 0 && text[0] == '"') {
+  char* text = line.text;
+  std::size_t length = line.length;
+  if (line.verbatim && length > 0) {
     // A verbatim row keeps at most a row's text, newline included; longer
     // text is cut to 80 characters and a newline.
     std::size_t kept = length - 1;
     if (kept > kMaxRowText) {
-      log_->log_truncation(std::string_view(text, length));
+      log_->log_truncation(std::string_view(text, length), line.longer);
       std::memcpy(target, text + 1, MAX_COLUMNS);
       target[MAX_COLUMNS] = '\n';
       kept = MAX_COLUMNS + 1;
@@ -50,7 +52,7 @@ bool LabelImage::store_line(int row, char* text, std::size_t length) {
   } else {
     std::size_t indent = 0;
     if (length > columns_) {
-      log_->log_truncation(std::string_view(text, length));
+      log_->log_truncation(std::string_view(text, length), line.longer);
       text[columns_] = '\n';
       length = columns_ + 1;
     } else if (length < columns_) {

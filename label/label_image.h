@@ -13,6 +13,17 @@
 #include "label/limits.h"
 #include "label/run_log.h"
 
+// A line of a label, as the image lays it out: its text, without its
+// leading blanks, which may be changed in place; whether it is taken
+// verbatim (its text then begins with the double quote that says so); and
+// whether the line went on beyond what was kept of it.
+struct LabelLine {
+  char* text;
+  std::size_t length;
+  bool verbatim;
+  bool longer;
+};
+
 class LabelImage {
  public:
   constexpr explicit LabelImage(RunLog& log) : log_(&log) {}
@@ -28,15 +39,14 @@ class LabelImage {
   // Prepares the image for a new label: every row in use prints as an empty
   // line until a line is stored in it.
   void clear_label();
-  // Lays out one line of the label, length bytes without its leading blanks,
-  // into row.  A line that begins with a double quote is taken as it stands
-  // after the quote (at most 81 characters of it; a longer one keeps 80 and
-  // a newline, and is logged as cut); any other is centred, or cut to the
-  // width and logged.  Every byte, NUL included, is a character.  text may be
-  // changed in place.  A row past the label's lines has no place: the label
-  // is taller than the image, which the log is told with the rows kept, and
-  // false is returned with the image as it was.
-  bool store_line(int row, char* text, std::size_t length);
+  // Lays out one line of the label into row.  A verbatim line is taken as
+  // it stands after its quote (at most 81 characters of it; a longer one
+  // keeps 80 and a newline, and is logged as cut); any other is centred, or
+  // cut to the width and logged.  Every byte, NUL included, is a character.
+  // A row past the label's lines has no place: the label is taller than the
+  // image, which the log is told with the rows kept, and false is returned
+  // with the image as it was.
+  bool store_line(int row, const LabelLine& line);
   // Writes count copies of the label to out, each its rows followed by its
   // blank lines, and returns how many were printed.  An empty label is logged
   // once for each copy asked for, and none is printed.

@@ -28,7 +28,7 @@ TEST_P(StoreLineTest, LaysOutOneLine) {
   rig->image.clear_label();
   std::string buffer = c.text;
   buffer.resize(200, '?');
-  rig->image.store_line(0, buffer.data(), c.text.size());
+  rig->image.store_line(0, line_of(buffer.data(), c.text.size()));
   EXPECT_EQ(rig->rows(), std::vector<std::string>{c.row});
   EXPECT_FALSE(rig->image.label_empty());
   EXPECT_EQ(rig->logged(), c.truncated ? truncation_entry(c.text) : "");
@@ -87,8 +87,8 @@ TEST(LabelImageTest, CopiesAreTheRowsThenTheBlankLines) {
   rig->image.clear_label();
   char one[] = "ab\n";
   char two[] = "\"raw";
-  rig->image.store_line(0, one, sizeof one - 1);
-  rig->image.store_line(1, two, sizeof two - 1);
+  rig->image.store_line(0, line_of(one, sizeof one - 1));
+  rig->image.store_line(1, line_of(two, sizeof two - 1));
   EXPECT_EQ(rig->print(), 3);
   std::string copy = "   ab\r\nraw\r\n\r\n\r\n";
   EXPECT_EQ(rig->printed(), copy + copy + copy);
@@ -99,7 +99,7 @@ TEST(LabelImageTest, ARowWithoutNewlineRunsIntoTheNextCopy) {
   auto rig = make_rig(LabelSettings{1, 10, 0, 2});
   rig->image.clear_label();
   char text[] = "end";
-  rig->image.store_line(0, text, sizeof text - 1);
+  rig->image.store_line(0, line_of(text, sizeof text - 1));
   EXPECT_EQ(rig->image.print_copies(rig->out, 1), 1);
   EXPECT_EQ(rig->image.print_copies(rig->out, 1), 1);
   EXPECT_EQ(rig->printed(), "   end   end");
@@ -137,7 +137,7 @@ TEST(LabelImageTest, TheLargestCopyIsPrintedWhole) {
   std::string full = "\"" + std::string(MAX_COLUMNS, '#') + "\n";
   for (int row = 0; row < MAX_LINES; ++row) {
     std::string text = full;
-    rig->image.store_line(row, text.data(), text.size());
+    rig->image.store_line(row, line_of(text.data(), text.size()));
   }
   EXPECT_EQ(rig->print(), 3);
   std::string copy = repeat(MAX_LINES, std::string(MAX_COLUMNS, '#') + "\r\n") + repeat(INT16_MAX, "\r\n");
@@ -151,18 +151,18 @@ TEST(LabelImageTest, RowsOutsideTheImageAreNeverWritten) {
   auto rig = make_rig(LabelSettings{2, 40, 0, 1});
   rig->image.clear_label();
   char text[] = "x\n";
-  EXPECT_FALSE(rig->image.store_line(-1, text, sizeof text - 1));
+  EXPECT_FALSE(rig->image.store_line(-1, line_of(text, sizeof text - 1)));
   EXPECT_EQ(rig->logged(), "");
   // A row past the lines is a label taller than the image.
-  EXPECT_FALSE(rig->image.store_line(2, text, sizeof text - 1));
+  EXPECT_FALSE(rig->image.store_line(2, line_of(text, sizeof text - 1)));
   EXPECT_EQ(rig->logged(), lines_exceeded_entry({"\n", "\n"}));
-  EXPECT_FALSE(rig->image.store_line(MAX_LINES, text, sizeof text - 1));
+  EXPECT_FALSE(rig->image.store_line(MAX_LINES, line_of(text, sizeof text - 1)));
   EXPECT_TRUE(rig->image.label_empty());
   // Lines above the largest label are held to it.
   auto tall = make_rig(LabelSettings{MAX_LINES + 5, 40, 0, 1});
   tall->image.clear_label();
-  EXPECT_TRUE(tall->image.store_line(MAX_LINES - 1, text, sizeof text - 1));
-  EXPECT_FALSE(tall->image.store_line(MAX_LINES, text, sizeof text - 1));
+  EXPECT_TRUE(tall->image.store_line(MAX_LINES - 1, line_of(text, sizeof text - 1)));
+  EXPECT_FALSE(tall->image.store_line(MAX_LINES, line_of(text, sizeof text - 1)));
   EXPECT_EQ(tall->image.rows().size(), std::size_t{MAX_LINES});
 }
 

@@ -56,10 +56,19 @@ bool LabelReader::read_label() {
       ++text;
       --length;
     }
-    if (!image_->store_line(row, text, length)) return true;
+    bool verbatim = length > 0 && *text == '"';
+    if (!image_->store_line(row, LabelLine{text, length, verbatim, file_->line_cut()})) return true;
     ++row;
     if (!next_line(Skip::CommentsAndEmpty, kind)) return true;
   } while (kind == LineKind::Continuation);
   start_waiting_ = true;
+  return true;
+}
+
+bool LabelReader::skip_label() {
+  LineKind kind = LineKind::Start;
+  if (!start_waiting_ && !next_line(Skip::AllButStart, kind)) return false;
+  // Everything up to the next start line belongs to this label.
+  start_waiting_ = next_line(Skip::AllButStart, kind);
   return true;
 }

@@ -29,6 +29,9 @@ class LabelReader {
   // complete: nothing more of the file is read for it.  Returns false, with
   // the image as it was, when the file holds no further start line.
   bool read_label();
+  // Passes over the next label of the file as read_label would read it,
+  // storing nothing; returns false when the file holds no further label.
+  bool skip_label();
 
  private:
   // Which lines next_line passes over on its way to the next one it reads.

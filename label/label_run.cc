@@ -34,7 +34,8 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   }
   label_name_ = label_name;
   read_error_ = false;
-  label_input_.attach(*label_file);
+  label_input_.attach(*label_file,
+                      reading == Reading::EveryLabel ? TextInput::LongLines::Whole : TextInput::LongLines::InPieces);
   log_output_.attach(*log_file);
   image_.set_geometry(settings);
   log_.log_parameters(settings);

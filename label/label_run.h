@@ -16,8 +16,10 @@
 
 class LabelRun {
  public:
-  // How much of the label file a run reads: its first label alone, or every
-  // label to the end, which it must not find itself printing into.
+  // What a run reads of its label file: stikrep's first label alone, its
+  // long lines in pieces as it always has; or a list printer's every label,
+  // each line whole however long, from a file it must not find itself
+  // printing into.
   enum class Reading { FirstLabel, EveryLabel };
 
   constexpr explicit LabelRun(Files& files) : files_(&files) {}
@@ -45,6 +47,7 @@ class LabelRun {
 
   LabelReader& reader() { return reader_; }
   LabelImage& image() { return image_; }
+  RunLog& log() { return log_; }
 
  private:
   Files* files_;

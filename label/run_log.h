@@ -1,8 +1,12 @@
 // The run log: what a run used, what it had to cut and what it printed.
 //
 // Its entries come in this order, and only the run log's users below write
-// them: the parameter entry first (LabelRun, once the files are open); then,
-// label by label, the entries of its reading and layout (LabelImage:
+// them: the parameter entry first (LabelRun, once the files are open), and
+// the first label a list printer starts at, when it was given (the list
+// printer); then, label by label, under the label's heading in a list
+// printer's log (the list printer numbers the labels; the heading is
+// written only for a label that has entries), the entries of its reading
+// and layout (LabelImage:
 // truncations as each row is laid out, a label taller than its lines once,
 // at its first extra line) and of its printing (LabelImage: an empty label,
 // once for each copy asked of it); a read error, where the reading stopped
@@ -29,15 +33,24 @@ class RunLog {
 
   // The settings the label is laid out with; the copy count is not logged.
   void log_parameters(const LabelSettings& settings);
+  // The first label of a list that the run prints, by its number in the
+  // file.
+  void log_first_label(long long label);
+  // Starts the entries of the label numbered label in the file: they are
+  // headed by the label's number, should there be any.
+  void begin_label(long long label) { label_ = label; }
   // A line that had to be cut, as it was before the cut.  Nothing is added
-  // after it, so a text without a newline runs into the next entry.
-  void log_truncation(std::string_view text);
+  // after it, so a text without a newline runs into the next entry.  A line
+  // that went on beyond text (longer) is quoted as far as text goes, and
+  // "..." says that it went on.
+  void log_truncation(std::string_view text, bool longer = false);
   // A label taller than the label's lines, with the rows kept, each as it is
   // stored (its own newline ends it).
   void log_lines_exceeded(std::span<const std::string_view> rows);
   // An empty label that copies were asked of: one entry for each copy.
   void log_empty_label(std::int16_t copies);
-  // The file name could not be read to its end.
+  // The file name could not be read to its end.  This and the entries below
+  // are the run's, not a label's.
   void log_read_error(const char* name);
   // Not all that was printed reached standard output.
   void log_output_lost();
@@ -46,7 +59,11 @@ class RunLog {
   void log_labels_printed(long long count);
 
  private:
+  // Writes the heading of the label whose entries begin, once.
+  void head_label();
+
   TextOutput* out_;
+  long long label_ = 0;  // the label whose heading is still to come, or 0
 };
 
 #endif

@@ -5,25 +5,38 @@
 namespace stiklist {
 
 int print_list(LabelRun& run, const CommandLine& command, const Streams& streams) {
-  const LabelSettings& settings = command.options.label;
+  const Options& options = command.options;
+  const LabelSettings& settings = options.label;
   if (!run.begin(streams.messages, settings, command.names[0], RUN_LOG_NAME, LabelRun::Reading::EveryLabel)) {
     return kStatusNotRun;
   }
+  long long first = options.first_label;
+  if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(first);
   // One label at a time: each is printed before the next is read, so memory
-  // stays the same whatever the length of the list.  The count is kept in 64
-  // bits, so a long list never wraps it.  A label that could not be read
-  // whole is not printed, and once the output is lost nothing more can
-  // reach the printer: the list stops there.
+  // stays the same whatever the length of the list.  The labels before the
+  // first are passed over unread.  Counts are kept in 64 bits, so a long
+  // list never wraps them.  A label that could not be read whole is not
+  // printed, and once the output is lost nothing more can reach the
+  // printer: the list stops there.
   LabelTally tally(streams.labels);
-  tally.start(1);
+  tally.start(first);
   long long printed = 0;
-  long long labels = 0;
-  while (!streams.labels.lost() && run.reader().read_label() && !run.read_failed(streams.messages)) {
-    ++labels;
+  long long number = 0;  // the labels read, or passed over, so far
+  while (!streams.labels.lost()) {
+    long long next = number + 1;
+    bool wanted = next >= first;
+    if (wanted) run.log().begin_label(next);
+    if (!(wanted ? run.reader().read_label() : run.reader().skip_label()) || run.read_failed(streams.messages)) break;
+    number = next;
+    if (!wanted) continue;
     printed += run.image().print_copies(streams.labels, settings.label_count);
-    tally.mark(LabelTally::Count{printed, labels + 1});
+    tally.mark(LabelTally::Count{printed, next + 1});
   }
-  long long resume = run.read_failed(streams.messages) ? labels + 1 : 0;
+  // A list that stopped short says where to take it up again: at the label
+  // it could not read, or, when the output was lost, the first that may not
+  // have gone out whole.
+  long long resume = 0;
+  if (run.read_failed(streams.messages)) resume = number + 1 > first ? number + 1 : first;
   run.close_label_file();
   streams.labels.flush();
   if (streams.labels.lost()) {

@@ -1,5 +1,7 @@
 #include "stiklist/program.h"
 
+#include <cstdint>
+
 #include "label/limits.h"
 #include "label/printer_options.h"
 
@@ -7,12 +9,34 @@ namespace stiklist {
 
 namespace {
 
-constexpr long long kUsageNumbers[] = {kDefaults.lines, kDefaults.columns, kDefaults.blanks,
-                                       kDefaults.label_count, MAX_LINES, MAX_COLUMNS};
+bool is_positive(std::int32_t label) { return label > 0; }
+
+constexpr OptionRule kOptions[] = {
+    kPrinterOptions[0], kPrinterOptions[1], kPrinterOptions[2], kPrinterOptions[3],
+    {'F', OptionField::FirstLabel, is_positive, " First Label is Zero or Less"},
+};
+
+constexpr const char* kUsage[] = {
+    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] filename.typ",
+    "   Where:",
+    "     -L# is the number of text lines on the label",
+    "     -C# is the number of columns on the label",
+    "     -B# is the number of blank lines between labels",
+    "     -N# is the number of copies of each label",
+    "     -F# is the number of the first label to print",
+    "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d",
+    "   Maximum values are L=%d, C=%d",
+};
+constexpr Options kStart = starting_options(kDefaults);
+constexpr long long kUsageNumbers[] = {kDefaults.lines,       kDefaults.columns, kDefaults.blanks,
+                                       kDefaults.label_count, kStart.first_label, MAX_LINES,
+                                       MAX_COLUMNS};
 
 }  // namespace
 
+// Its messages go to standard error, so that standard output carries labels
+// alone, as a pipe to the printer must.
 constinit const ProgramDefinition kProgram{
-    "stiklist", {kPrinterOptions, 1, {kDefaults}}, {kPrinterUsage, kUsageNumbers}, MessageStream::StandardOutput};
+    "stiklist", {kOptions, 1, kStart, nullptr}, {kUsage, kUsageNumbers}, MessageStream::StandardError};
 
 }  // namespace stiklist

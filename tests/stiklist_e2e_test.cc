@@ -1,8 +1,10 @@
 // The built stiklist, checked against what defines it: for a file whose
 // labels are A, B and C, its output is stikrep's output for a file of A
 // alone, then of B alone, then of C, with the same options, and its log is
-// stikrep's entries for each label in turn between one parameter entry and
-// one count entry with the total.
+// stikrep's entries for each label in turn, headed by the label's number,
+// between one parameter entry and one count entry with the total; except
+// that a line longer than 199 characters is one line, and messages go to
+// standard error.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +23,20 @@ using namespace std::string_literals;
 std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
 std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 
+std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
+
+std::string usage(const std::string& name) {
+  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] filename.typ\n" +
+              "   Where:\n"
+              "     -L# is the number of text lines on the label\n"
+              "     -C# is the number of columns on the label\n"
+              "     -B# is the number of blank lines between labels\n"
+              "     -N# is the number of copies of each label\n"
+              "     -F# is the number of the first label to print\n"
+              "   Default values are L=8, C=40, B=1, N=1, F=1\n"
+              "   Maximum values are L=20, C=80\n");
+}
+
 // What stiklist must write for a list of labels, worked out from stikrep
 // run on each label alone.  Labels that recur are run once.
 struct Expected {
@@ -37,8 +53,10 @@ Expected from_stikrep(const std::vector<std::string>& args, const std::vector<st
   std::map<std::string, Alone> done;
   Expected expected;
   long long total = 0;
+  long long number = 0;
   std::string head;
   for (const std::string& label : labels) {
+    ++number;
     auto found = done.find(label);
     if (found == done.end()) {
       Scratch scratch;
@@ -59,7 +77,7 @@ Expected from_stikrep(const std::vector<std::string>& args, const std::vector<st
       found = done.emplace(label, alone).first;
     }
     expected.out += found->second.out;
-    expected.log += found->second.entries;
+    if (!found->second.entries.empty()) expected.log += label_heading(number) + found->second.entries;
     total += found->second.printed;
   }
   expected.log = head + expected.log + printed_entry(total);
@@ -153,19 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
              "Abcdefghijkl\n  \"  raw line kept  \n  ok\nSecond\n  0123456789abc\n\"" + std::string(90, 'v') + "\n",
              crlf("Abcdefgh\n  raw line kept  \n  ok\n\nSecond\n01234567\n\n\n" + std::string(80, 'v') +
                   "\n\n\n\n"),
-             parameters_entry(3, 8, 1) + truncation_entry("Abcdefghijkl\n") + truncation_entry("0123456789abc\n") +
+             parameters_entry(3, 8, 1) + label_heading(1) + truncation_entry("Abcdefghijkl\n") + label_heading(2) +
+                 truncation_entry("0123456789abc\n") + label_heading(3) +
                  truncation_entry("\"" + std::string(90, 'v') + "\n") + printed_entry(3)},
         Case{"LabelsTallerThanTheLines",
              {"-L2", "-C10"},
              "Tall\n  one\n  two\n  three\nShort\nAlso tall\n a\n b\n c\n d\n",
              crlf("  Tall\n  one\n\n Short\n\n\nAlso tall\n   a\n\n"),
-             parameters_entry(2, 10, 1) + lines_exceeded_entry({"  Tall\n", "  one\n"}) +
-                 lines_exceeded_entry({"Also tall\n", "   a\n"}) + printed_entry(3)},
+             parameters_entry(2, 10, 1) + label_heading(1) + lines_exceeded_entry({"  Tall\n", "  one\n"}) +
+                 label_heading(3) + lines_exceeded_entry({"Also tall\n", "   a\n"}) + printed_entry(3)},
         Case{"NoLinesAtAll",
              {"-L0", "-N2"},
              "A\n b\nB\n",
              "",
-             parameters_entry(0, 40, 1) + repeat(2, lines_exceeded_entry({}) + kEmptyLabelEntry + kEmptyLabelEntry) +
+             parameters_entry(0, 40, 1) + label_heading(1) + lines_exceeded_entry({}) + kEmptyLabelEntry +
+                 kEmptyLabelEntry + label_heading(2) + lines_exceeded_entry({}) + kEmptyLabelEntry + kEmptyLabelEntry +
                  printed_entry(0)},
         Case{"CommentsAndEmptyLinesBetween",
              {"-L3"},
@@ -177,14 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
              "  stray\n\tmore\nFirst\n  row\nNext\n",
              crlf(sp(16) + "First\n" + sp(17) + "row\n\n" + sp(17) + "Next\n\n\n"),
              parameters_entry(2, 40, 1) + printed_entry(2)},
-        // The first label's last line runs to 199 characters and the piece
-        // after it begins with a letter: that piece starts the next label.
-        Case{"ALongLineWhosePieceStartsALabel",
-             {"-L3", "-C20"},
-             "A\n " + std::string(198, 'x') + "Bstart\n  b\nC\n",
-             crlf(sp(8) + "A\n" + std::string(20, 'x') + "\n\n\n" + sp(6) + "Bstart\n" + sp(8) + "b\n\n\n" + sp(8) +
-                  "C\n\n\n\n"),
-             parameters_entry(3, 20, 1) + kTruncationHeading + std::string(198, 'x') + printed_entry(3)},
+        // A line of any length is one line, one row, cut as any over-long
+        // row is; the cut is quoted as far as the line was read, and "..."
+        // says that it went on.  A verbatim row keeps 80 characters.
+        Case{"LongLinesAreOneRowEach",
+             {"-L3", "-C20", "-B0"},
+             "First\n  " + std::string(230, 'a') + "\n  tail\nL" + std::string(4999, 'b') + "\n  after\nLast\n  \"" +
+                 std::string(300, 'v') + "\n",
+             crlf(sp(6) + "First\n" + std::string(20, 'a') + "\n" + sp(7) + "tail\nL" + std::string(19, 'b') + "\n" +
+                  sp(6) + "after\n\n" + sp(7) + "Last\n" + std::string(80, 'v') + "\n\n"),
+             parameters_entry(3, 20, 0) + label_heading(1) + kTruncationHeading + std::string(197, 'a') + "...\r\n" +
+                 label_heading(2) + kTruncationHeading + "L" + std::string(198, 'b') + "...\r\n" + label_heading(3) +
+                 kTruncationHeading + "\"" + std::string(196, 'v') + "...\r\n" + printed_entry(3)},
         Case{"CrLfLines",
              {"-L3", "-C12"},
              "Ada\r\n  Quay\r\nBen\r\n  Road\r\n\r\n",
@@ -199,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"-L-1", "-B-1", "-N-1"},
              "A\n b\nB\n",
              "",
-             parameters_entry(-1, 40, -1) + lines_exceeded_entry({}) + lines_exceeded_entry({}) + printed_entry(0)},
+             parameters_entry(-1, 40, -1) + label_heading(1) + lines_exceeded_entry({}) + label_heading(2) +
+                 lines_exceeded_entry({}) + printed_entry(0)},
         Case{"ALastLineWithoutNewline",
              {"-L2", "-C8", "-B0"},
              "A\nB\n  end",
@@ -214,8 +239,6 @@ class StiklistRunTest : public ::testing::Test {
   }
   Scratch scratch;
 };
-
-std::string usage(const std::string& name) { return printer_usage(name, 1); }
 
 // A count entry of seven digits: 32767 copies of each of 31 labels.
 TEST_F(StiklistRunTest, ACountOfSevenDigits) {
@@ -243,7 +266,8 @@ TEST_F(StiklistRunTest, OptionsAfterTheFileNameApply) {
 #ifndef _WIN32
 TEST_F(StiklistRunTest, AnEmptyArgumentZeroShowsTheUsageAsStiklist) {
   RunResult result = run({""}, raw_argv());
-  EXPECT_EQ(result.out, usage("stiklist"));
+  EXPECT_EQ(result.err, usage("stiklist"));
+  EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.status, 0);
 }
 #endif
@@ -256,28 +280,100 @@ TEST_F(StiklistRunTest, AFileWithoutALabelPrintsNothing) {
   EXPECT_EQ(result.status, 0);
 }
 
-TEST_F(StiklistRunTest, CommandLineAndFailuresAsStikrep) {
+// Standard output carries labels alone: every message goes to standard
+// error, so that a pipe to the printer never prints one.
+TEST_F(StiklistRunTest, MessagesGoToStandardErrorAlone) {
   scratch.write("a.lbl", "A\n");
   struct Failure {
     std::vector<std::string> args;
-    std::string out;
+    std::string err;
     int status;
   };
   const Failure failures[] = {
       {{}, usage(stiklist()), 0},
       {{"-L5"}, usage(stiklist()), 1},
+      {{"-X", "a.lbl"}, usage(stiklist()), 1},
       {{"-C81", "a.lbl"}, usage(stiklist()) + " Max Columns Exceeded\r\n", 1},
+      {{"-L21", "a.lbl"}, usage(stiklist()) + " Max Lines Exceeded\r\n", 1},
       {{"-N0", "a.lbl"}, usage(stiklist()) + " Label Count is Zero\r\n", 1},
+      {{"-F0", "a.lbl"}, usage(stiklist()) + " First Label is Zero or Less\r\n", 1},
+      {{"-F-3", "a.lbl"}, usage(stiklist()) + " First Label is Zero or Less\r\n", 1},
+      // Kept in 32 bits, 2^32 is 0.
+      {{"-F4294967296", "a.lbl"}, usage(stiklist()) + " First Label is Zero or Less\r\n", 1},
       {{"missing.lbl"}, " Cannot open missing.lbl\r\n", 1},
       {{"stiklist.log"}, " Cannot create log file stiklist.log\r\n", 1},
   };
   scratch.write("stiklist.log", "an older log\n");
   for (const Failure& f : failures) {
     RunResult result = run(f.args);
-    EXPECT_EQ(result.out, f.out);
+    EXPECT_EQ(result.err, f.err) << f.args.size();
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.status, f.status);
     EXPECT_EQ(scratch.read("stiklist.log"), "an older log\n");
   }
+}
+
+// Each label's entries are headed by its number in the file; a label with
+// no entries has no heading.
+TEST_F(StiklistRunTest, EachLabelsEntriesAreHeadedByItsNumber) {
+  scratch.write("list.lbl", "Short\nWide label here\nFine\nTall\n a\n b\nOk\n");
+  RunResult result = run({"-L2", "-C10", "-B0", "list.lbl"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(2, 10, 0) + label_heading(2) +
+                                              truncation_entry("Wide label here\n") + label_heading(4) +
+                                              lines_exceeded_entry({"  Tall\n", "   a\n"}) + printed_entry(5));
+}
+
+// -F starts a list at a label: the ones before it are passed over, nothing
+// printed and nothing logged for them, and the label numbers stay those of
+// the file.
+TEST_F(StiklistRunTest, TheFirstLabelToPrint) {
+  // Five labels, the second and fourth with entries of their own.
+  scratch.write("list.lbl", "One\nTwo is wide\nThree\nFour is wide\nFive\n");
+  // (6 - k - 2) / 2 spaces before a row of k characters, none below 0.
+  std::string one = "One\r\n";
+  std::string three = "Three\r\n";
+  std::string five = "Five\r\n";
+  std::string two = "Two is\r\n";
+  std::string four = "Four i\r\n";
+  struct Start {
+    std::string first;
+    std::vector<std::string> more;
+    std::string out;
+    std::string log;
+  };
+  const std::string params = parameters_entry(1, 6, 0);
+  const Start starts[] = {
+      {"-F1", {}, one + two + three + four + five,
+       params + " First label 1\r\n" + label_heading(2) + truncation_entry("Two is wide\n") + label_heading(4) +
+           truncation_entry("Four is wide\n") + printed_entry(5)},
+      {"-F3", {}, three + four + five,
+       params + " First label 3\r\n" + label_heading(4) + truncation_entry("Four is wide\n") + printed_entry(3)},
+      {"-F4", {"-N3"}, four + four + four + five + five + five,
+       params + " First label 4\r\n" + label_heading(4) + truncation_entry("Four is wide\n") + printed_entry(6)},
+      {"-F5", {}, five, params + " First label 5\r\n" + printed_entry(1)},
+      {"-F6", {}, "", params + " First label 6\r\n" + printed_entry(0)},
+      {"-F40000", {}, "", params + " First label 40000\r\n" + printed_entry(0)},
+  };
+  for (const Start& start : starts) {
+    std::vector<std::string> args{"-L1", "-C6", "-B0", start.first};
+    args.insert(args.end(), start.more.begin(), start.more.end());
+    args.push_back("list.lbl");
+    RunResult result = run(args);
+    EXPECT_EQ(result.out, start.out) << start.first;
+    EXPECT_EQ(scratch.read("stiklist.log"), start.log) << start.first;
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+// A list longer than a 16-bit count: the first label is kept in 32 bits.
+TEST_F(StiklistRunTest, AFirstLabelPast32767) {
+  std::string list;
+  for (int i = 1; i <= 40000; ++i) list += "L" + std::to_string(i) + "\n";
+  scratch.write("list.lbl", list);
+  RunResult result = run({"-L1", "-C8", "-B0", "-F39998", "list.lbl"});
+  EXPECT_EQ(result.out, "L39998\r\nL39999\r\nL40000\r\n");
+  EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(1, 8, 0) + " First label 39998\r\n" + printed_entry(3));
 }
 
 TEST_F(StiklistRunTest, AClosedPipeIsALostOutputAndTheLogIsWhole) {

@@ -52,6 +52,12 @@ struct LabelRig {
   LabelReader reader{input, image};
 };
 
+// A line as the reader hands it to the image: verbatim when it begins with
+// a double quote.
+inline LabelLine line_of(char* text, std::size_t length, bool longer = false) {
+  return LabelLine{text, length, length > 0 && text[0] == '"', longer};
+}
+
 // A rig is large (its buffers are the programs'); tests keep it on the heap.
 inline std::unique_ptr<LabelRig> make_rig(const LabelSettings& s, std::string file = "", std::size_t read_size = 1) {
   return std::make_unique<LabelRig>(s, std::move(file), read_size);

@@ -16,7 +16,9 @@ class MemoryFiles final : public Files {
     auto found = files.find(name);
     if (found == files.end()) return nullptr;
     opened.push_back(name);
-    return &sources.emplace_back(found->second, read_size);
+    MemorySource& source = sources.emplace_back(found->second, read_size);
+    source.fail_at = fail_at;
+    return &source;
   }
   ByteSink* open_log(const char* name) override {
     for (const std::string& input : opened) {
@@ -31,6 +33,7 @@ class MemoryFiles final : public Files {
 
   std::map<std::string, std::string> files;  // what can be opened, by name
   std::size_t read_size = 4096;              // the most each read returns
+  std::size_t fail_at = std::string::npos;   // where reading the files fails
   bool log_may_open = true;
   bool output_writes_input = false;
   MemorySink log;
