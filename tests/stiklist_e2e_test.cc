@@ -7,10 +7,14 @@
 // standard error.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/run_program.h"
@@ -18,6 +22,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
@@ -385,6 +390,117 @@ TEST_F(StiklistRunTest, AClosedPipeIsALostOutputAndTheLogIsWhole) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(scratch.read("stiklist.log"),
             parameters_entry(2, 40, 1) + kOutputLostEntry + resume_entry(1) + printed_entry(0));
+}
+
+// A list printed into its own label file would read its own labels back
+// without end: the run is refused, and the file is left as it was.
+TEST_F(StiklistRunTest, AListIsNeverPrintedIntoItsOwnFile) {
+  scratch.write("x.lbl", "A\nB\n");
+  RunOptions appended = stdout_to(scratch.path("x.lbl"));
+  appended.append = true;
+#ifndef _WIN32
+  // Were it to run, it would stop at the limit rather than fill the disk.
+  appended.file_size_limit = 1 << 20;
+#endif
+  RunResult result = run({"x.lbl"}, appended);
+  EXPECT_EQ(result.err, " Cannot print into the label file x.lbl\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("x.lbl"), "A\nB\n");
+  EXPECT_EQ(scratch.read("stiklist.log"), std::nullopt);
+}
+
+// When output is lost part way, the log counts the labels that went out
+// whole and names the first that may not have: a second run from it prints
+// the rest, with no label missing and none twice.
+TEST_F(StiklistRunTest, ALostOutputSaysWhereToResume) {
+  std::string list;
+  std::vector<std::string> labels;
+  for (int i = 1; i <= 2000; ++i) {
+    std::string label = "Resident " + std::to_string(i) + "\n  " + std::to_string(i % 97) + " Harbour View\n";
+    labels.push_back(label);
+    list += label;
+  }
+  scratch.write("list.lbl", list);
+  RunResult whole = run({"-L3", "-C30", "list.lbl"});
+  ASSERT_EQ(whole.status, 0);
+#ifndef _WIN32
+  RunOptions limited = stdout_to(scratch.path("job.prn"));
+  limited.file_size_limit = 40000;
+  RunResult first = run({"-L3", "-C30", "list.lbl"}, limited);
+  EXPECT_EQ(first.status, 255);
+  std::string log = scratch.read("stiklist.log").value_or("");
+  // The labels whose bytes all went out: each is its three rows and a
+  // blank line, four line ends.
+  std::size_t boundary = 0;
+  int out = 0;
+  for (std::size_t end = 0;;) {
+    for (int line = 0; line < 4; ++line) end = whole.out.find("\r\n", end) + 2;
+    if (end > 40000) break;
+    boundary = end;
+    ++out;
+  }
+  ASSERT_GT(out, 10);
+  EXPECT_EQ(log, parameters_entry(3, 30, 1) + kOutputLostEntry + resume_entry(out + 1) + printed_entry(out));
+  RunResult rest = run({"-L3", "-C30", "-F" + std::to_string(out + 1), "list.lbl"});
+  EXPECT_EQ(rest.status, 0);
+  EXPECT_TRUE(whole.out.substr(0, boundary) + rest.out == whole.out);
+  EXPECT_EQ(scratch.read("job.prn").value_or("").size(), 40000U);
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(StiklistRunTest, AReadErrorIsNoEndOfTheList) {
+  RunResult result = run({"/proc/self/mem"});
+  EXPECT_EQ(result.err, " Cannot read /proc/self/mem\r\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("stiklist.log"),
+            parameters_entry(8, 40, 1) + read_error_entry("/proc/self/mem") + resume_entry(1) + printed_entry(0));
+}
+#endif
+
+// A run stopped part way through a long list leaves a log that is the start
+// of its own, never followed by what an earlier run left, and without its
+// count entry.
+TEST_F(StiklistRunTest, AStoppedRunLeavesTheStartOfItsOwnLog) {
+  std::string list;
+  std::string earlier_list;
+  for (int i = 0; i < 300000; ++i) {
+    list += "Label number " + std::to_string(i) + " with a row too wide\n";
+    earlier_list += "Earlier label " + std::to_string(i) + " whose row is wider still\n";
+  }
+  scratch.write("list.lbl", list);
+  scratch.write("earlier.lbl", earlier_list);
+  // The earlier run's log is longer, and of other entries.
+  ASSERT_EQ(run({"-L1", "-C12", "earlier.lbl"}, stdout_to(scratch.path("job.prn"))).status, 0);
+  std::string earlier = scratch.read("stiklist.log").value_or("");
+  RunResult whole_run = run({"-L1", "-C12", "list.lbl"}, stdout_to(scratch.path("job.prn")));
+  ASSERT_EQ(whole_run.status, 0);
+  std::string whole = scratch.read("stiklist.log").value_or("");
+  ASSERT_LT(whole.size(), earlier.size());
+#ifdef _WIN32
+  const int kSignals[] = {SIGTERM};
+#else
+  const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
+  for (int signal : kSignals) {
+    ASSERT_EQ(run({"-L1", "-C12", "earlier.lbl"}, stdout_to(scratch.path("job.prn"))).status, 0);
+    Running stalled(stiklist(), {"-L1", "-C12", "list.lbl"}, scratch.dir(), with_output(Output::Stalled));
+    // It stalls once the pipe is full, long before the end, with some of its
+    // log written.
+    for (int wait = 0; wait < 200; ++wait) {
+      std::uintmax_t size = fs::file_size(scratch.path("stiklist.log"));
+      if (size != earlier.size() && size >= 300000) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    stalled.stop(signal);
+    EXPECT_NE(stalled.wait().status, 0);
+    std::string log = scratch.read("stiklist.log").value_or("");
+    EXPECT_GE(log.size(), 300000U) << "signal " << signal;
+    EXPECT_LT(log.size(), whole.size()) << "signal " << signal;
+    EXPECT_TRUE(whole.compare(0, log.size(), log) == 0) << "signal " << signal;
+    EXPECT_EQ(log.find("Earlier"), std::string::npos) << "signal " << signal;
+  }
 }
 
 }  // namespace
