@@ -15,6 +15,7 @@ constexpr OptionRule kRules[] = {
     {'L', OptionField::Lines, below_ten, " too many lines"},
     {'C', OptionField::Columns, below_ten, nullptr},
     {'N', OptionField::LabelCount, nonzero, " no labels"},
+    {'F', OptionField::FirstLabel, nonzero, " no first label"},
 };
 constexpr Options kStart = starting_options({1, 2, 3, 4});
 
@@ -60,6 +61,37 @@ TEST(CommandLineTest, TheLastFailureWinsAndNothingClearsIt) {
   }
   // A refused value is stored all the same.
   EXPECT_EQ(scan({"-L12", "f"}, 1).options.label.lines, 12);
+}
+
+// The first label is kept in 32 bits, the rest in 16; the options given
+// are told from those left at their start.
+TEST(CommandLineTest, FieldsKeepTheirOwnWidth) {
+  CommandLine line = scan({"-F40000", "-N40000", "f"}, 1);
+  EXPECT_EQ(line.options.first_label, 40000);
+  EXPECT_EQ(line.options.label.label_count, -25536);
+  EXPECT_TRUE(line.options.was_given(OptionField::FirstLabel));
+  EXPECT_TRUE(line.options.was_given(OptionField::LabelCount));
+  EXPECT_FALSE(line.options.was_given(OptionField::Lines));
+  EXPECT_EQ(scan({"-F4294967296", "f"}, 1).options.first_label, 0);
+  EXPECT_EQ(scan({"-F4294967295", "f"}, 1).options.first_label, -1);
+  EXPECT_EQ(scan({"f"}, 1).options.first_label, 1);
+}
+
+// A check of the options together comes after every option was accepted,
+// and its failure is the run's.
+TEST(CommandLineTest, OptionsCheckedTogether) {
+  auto wider_than_long = [](const Options& options) -> const char* {
+    return options.label.columns > options.label.lines ? " wider than long" : nullptr;
+  };
+  auto scan_together = [&](std::vector<const char*> args) {
+    args.insert(args.begin(), "prog");
+    return scan_command_line(static_cast<int>(args.size()), args.data(),
+                             CommandLineRules{kRules, 1, kStart, wider_than_long});
+  };
+  EXPECT_EQ(message_of(scan_together({"-L5", "-C6", "f"})), " wider than long");
+  EXPECT_FALSE(scan_together({"-L5", "-C6", "f"}).runnable);
+  EXPECT_TRUE(scan_together({"-L6", "-C5", "f"}).runnable);
+  EXPECT_EQ(message_of(scan_together({"-L12", "-C5", "f"})), " too many lines");
 }
 
 TEST(CommandLineTest, FileNamesAsTheProgramTakesThem) {

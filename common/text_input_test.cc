@@ -11,12 +11,15 @@
 
 namespace {
 
+using LongLines = TextInput::LongLines;
+
 // Reads every line of text with a buffer of size bytes, fed in reads of
 // chunk bytes.
-std::vector<std::string> lines_of(const std::string& text, std::size_t size = 200,
-                                  std::size_t chunk = 4096) {
+std::vector<std::string> lines_of(const std::string& text, std::size_t size = 200, std::size_t chunk = 4096,
+                                  LongLines long_lines = LongLines::InPieces) {
   MemorySource source(text, chunk);
-  TextInput in(source);
+  TextInput in;
+  in.attach(source, long_lines);
   std::vector<std::string> lines;
   char line[512];
   while (std::size_t length = in.read_line(line, size)) lines.emplace_back(line, length);
@@ -47,6 +50,43 @@ TEST(TextInputTest, LongLinesComeInPiecesOfOneLessThanTheBuffer) {
   EXPECT_EQ(lines_of(std::string(199, 'x') + "\n"), (Lines{std::string(199, 'x'), "\n"}));
   // Carriage returns do not count toward the 199.
   EXPECT_EQ(lines_of(std::string(198, 'y') + "\r\r\n"), Lines{std::string(198, 'y') + "\n"});
+}
+
+// Whole, a line of any length is one line: at most 199 characters before
+// its newline are kept, and the newline; what lies between is dropped and
+// said to be.
+TEST(TextInputTest, WholeLinesKeepTheirStartAndNewline) {
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, bool>> lines;  // each kept, and whether it was cut
+  };
+  std::string a199(199, 'a');
+  const Case cases[] = {
+      {"short\n" + a199 + "\nnext", {{"short\n", false}, {a199 + "\n", false}, {"next", false}}},
+      {a199 + "b\nafter\n", {{a199 + "\n", true}, {"after\n", false}}},
+      {a199 + std::string(5000, 'c') + "\n", {{a199 + "\n", true}}},
+      // Carriage returns do not count, wherever they stand.
+      {a199 + "\r\r\n", {{a199 + "\n", false}}},
+      {a199 + "\rd\r\n", {{a199 + "\n", true}}},
+      // A last line without a newline keeps none.
+      {a199 + "eee", {{a199, true}}},
+      // Ctrl-Z ends the text in the dropped part too.
+      {a199 + "ff\x1A" "gg\nlost\n", {{a199, true}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t chunk : {1, 7, 4096}) {
+      MemorySource source(c.text, chunk);
+      TextInput in;
+      in.attach(source, LongLines::Whole);
+      char line[200];
+      for (const auto& [kept, cut] : c.lines) {
+        std::size_t length = in.read_line(line, sizeof line);
+        EXPECT_EQ(std::string(line, length), kept) << "chunk " << chunk;
+        EXPECT_EQ(in.line_cut(), cut) << "chunk " << chunk << ": " << kept.substr(0, 10);
+      }
+      EXPECT_EQ(in.read_line(line, sizeof line), 0U);
+    }
+  }
 }
 
 TEST(TextInputTest, LinesSpanningReadsComeOutWhole) {
@@ -99,33 +139,37 @@ TEST(TextInputTest, PeekAndSkipAgreeWithReadLine) {
   all_but_q.fill(true);
   all_but_q['q'] = false;
   for (const std::string& text : texts) {
-    const Lines all = lines_of(text, 200, 4096);
-    for (std::size_t chunk : {1, 3, 64, 4096}) {
-      for (std::size_t skipped = 0; skipped <= all.size(); ++skipped) {
-        MemorySource source(text, chunk);
-        TextInput in(source);
-        for (std::size_t i = 0; i < skipped; ++i) {
-          ASSERT_EQ(in.peek(), static_cast<unsigned char>(all[i][0])) << "line " << i << ", chunk " << chunk;
-          in.skip_line(200);
+    for (LongLines long_lines : {LongLines::InPieces, LongLines::Whole}) {
+      const Lines all = lines_of(text, 200, 4096, long_lines);
+      for (std::size_t chunk : {1, 3, 64, 4096}) {
+        for (std::size_t skipped = 0; skipped <= all.size(); ++skipped) {
+          MemorySource source(text, chunk);
+          TextInput in;
+          in.attach(source, long_lines);
+          for (std::size_t i = 0; i < skipped; ++i) {
+            ASSERT_EQ(in.peek(), static_cast<unsigned char>(all[i][0])) << "line " << i << ", chunk " << chunk;
+            in.skip_line(200);
+          }
+          Lines rest;
+          char line[200];
+          while (std::size_t length = in.read_line(line, sizeof line)) rest.emplace_back(line, length);
+          EXPECT_EQ(rest, Lines(all.begin() + static_cast<long>(skipped), all.end()))
+              << skipped << " skipped, chunk " << chunk;
+          EXPECT_EQ(in.peek(), -1);
+          EXPECT_EQ(in.skip_lines(all_but_q, 200), -1);
         }
-        Lines rest;
+        // Skipping every line whose first byte is not 'q' stops at the first
+        // line that begins with one, or at the end.
+        MemorySource source(text, chunk);
+        TextInput in;
+        in.attach(source, long_lines);
+        int stop = in.skip_lines(all_but_q, 200);
+        auto at_q = std::find_if(all.begin(), all.end(), [](const std::string& l) { return l[0] == 'q'; });
+        EXPECT_EQ(stop, at_q == all.end() ? -1 : 'q');
         char line[200];
-        while (std::size_t length = in.read_line(line, sizeof line)) rest.emplace_back(line, length);
-        EXPECT_EQ(rest, Lines(all.begin() + static_cast<long>(skipped), all.end()))
-            << skipped << " skipped, chunk " << chunk;
-        EXPECT_EQ(in.peek(), -1);
-        EXPECT_EQ(in.skip_lines(all_but_q, 200), -1);
+        std::size_t length = in.read_line(line, sizeof line);
+        EXPECT_EQ(std::string(line, length), at_q == all.end() ? "" : *at_q);
       }
-      // Skipping every line whose first byte is not 'q' stops at the first
-      // line that begins with one, or at the end.
-      MemorySource source(text, chunk);
-      TextInput in(source);
-      int stop = in.skip_lines(all_but_q, 200);
-      auto at_q = std::find_if(all.begin(), all.end(), [](const std::string& l) { return l[0] == 'q'; });
-      EXPECT_EQ(stop, at_q == all.end() ? -1 : 'q');
-      char line[200];
-      std::size_t length = in.read_line(line, sizeof line);
-      EXPECT_EQ(std::string(line, length), at_q == all.end() ? "" : *at_q);
     }
   }
 }

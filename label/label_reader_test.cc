@@ -95,6 +95,19 @@ TEST(LabelReaderTest, EachStartLineBeginsTheNextLabel) {
   EXPECT_EQ(rig->logged(), lines_exceeded_entry({"Two\n", " b\n"}));
 }
 
+// Passing over a label reads as far as reading it would, and stores and
+// logs nothing of it, however wide or tall.
+TEST(LabelReaderTest, LabelsPassedOverLeaveNoTrace) {
+  auto rig = make_rig(LabelSettings{1, 4, 0, 1}, "; note\nWide label\n tall\n tall\n\nSecond\nThird\n x\n", 2);
+  ASSERT_TRUE(rig->reader.skip_label());
+  ASSERT_TRUE(rig->reader.skip_label());
+  ASSERT_TRUE(rig->read());
+  EXPECT_EQ(rig->rows(), (Rows{"Thir\n"}));
+  EXPECT_EQ(rig->logged(), truncation_entry("Third\n") + lines_exceeded_entry({"Thir\n"}));
+  EXPECT_FALSE(rig->reader.skip_label());
+  EXPECT_FALSE(rig->read());
+}
+
 TEST(LabelReaderTest, WithNoLinesEveryLineIsExtraAndTheImageStaysEmpty) {
   for (std::int16_t lines : {std::int16_t{0}, std::int16_t{-1}, std::int16_t{INT16_MIN}}) {
     auto rig = read_first("A\n b\n", LabelSettings{lines, 5, 0, 1});
