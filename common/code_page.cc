@@ -1,6 +1,7 @@
 #include "common/code_page.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "common/code_page_tables.h"
@@ -11,19 +12,43 @@ namespace {
 constexpr char kReplacement = '?';
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// The length of the run of ASCII bytes that data begins with.  Label files
-// are mostly ASCII, so it is found eight bytes at a time; which byte of a
-// word is which does not matter for whether any has its top bit set.
-std::size_t ascii_run(const char* data, std::size_t size) {
-  constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, data + i, 8);
-    if ((word & kTopBits) != 0) break;
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// Where in a word of eight bytes, read from memory, the first byte with its
+// top bit set stands; top holds the top bits of the word and is not 0.
+std::size_t first_top_bit(std::uint64_t top) {
+  int bit = std::endian::native == std::endian::little ? std::countr_zero(top) : std::countl_zero(top);
+  return static_cast<std::size_t>(bit) / 8;
+}
+
+// Copies the run of ASCII that in begins with, up to size bytes, to out and
+// returns its length.  The runs of a label are short, so they are copied
+// eight bytes at a time as they are found, the last eight overlapping those
+// before; bytes of out after the run, up to size, may be written over.
+std::size_t copy_ascii(const char* in, std::size_t size, char* out) {
+  if (size < 8) {
+    std::size_t i = 0;
+    while (i < size && static_cast<unsigned char>(in[i]) < 0x80) {
+      out[i] = in[i];
+      ++i;
+    }
+    return i;
   }
-  while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
-  return i;
+  for (std::size_t i = 0;; i += 8) {
+    if (i + 8 > size) i = size - 8;
+    std::uint64_t word = 0;
+    std::memcpy(&word, in + i, 8);
+    std::memcpy(out + i, &word, 8);
+    if ((word & kTopBits) != 0) return i + first_top_bit(word & kTopBits);
+    if (i + 8 == size) return size;
+  }
+}
+
+// Whether a character is second in any composition pair.
+bool may_compose(char32_t mark) {
+  if (mark > 0xFFFF) return false;
+  std::size_t within = mark % kMarkBlockSize;
+  return ((kMarkBlocks[kMarkBlockOf[mark / kMarkBlockSize]][within >> 3] >> (within & 7)) & 1) != 0;
 }
 
 }  // namespace
@@ -41,12 +66,9 @@ std::span<const std::int32_t> code_page_numbers() { return kCodePageNumbers; }
 
 int code_page_byte(const CodePage& page, char32_t code_point) {
   if (code_point < 0x80) return static_cast<int>(code_point);
-  if (code_point > 0xFFFF) return -1;
-  const std::uint16_t* first = page.sorted_characters;
-  const std::uint16_t* last = first + page.defined_count;
-  const std::uint16_t* found = std::lower_bound(first, last, code_point);
-  if (found == last || *found != code_point) return -1;
-  return page.sorted_bytes[found - first];
+  if (code_point >= kPageCharacterLimit) return -1;
+  std::uint8_t byte = kByteBlocks[page.byte_blocks[code_point / kCharacterBlockSize]][code_point % kCharacterBlockSize];
+  return byte != 0 ? byte : -1;
 }
 
 char32_t code_page_character(const CodePage& page, unsigned char byte) {
@@ -64,7 +86,7 @@ bool code_page_starts_label(const CodePage& page, unsigned char byte) {
 int code_page_no_break_space(const CodePage& page) { return page.no_break_space; }
 
 char32_t compose(char32_t base, char32_t mark) {
-  if (base > 0xFFFF || mark > 0xFFFF) return kNoCharacter;
+  if (!may_compose(mark) || base > 0xFFFF) return kNoCharacter;
   std::uint32_t key = static_cast<std::uint32_t>(base) << 16 | static_cast<std::uint32_t>(mark);
   const std::uint32_t* last = kCompositionKeys + kCompositionCount;
   const std::uint32_t* found = std::lower_bound(kCompositionKeys, last, key);
@@ -82,72 +104,90 @@ bool is_letter(char32_t code_point) {
 Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
                                 std::span<ConversionMark> marks) {
   const char* in = text.data();
-  std::size_t size = text.size();
+  const std::size_t size = text.size();
   Conversion done{0, 0, 0, ConversionStop::Done};
   std::size_t& i = done.consumed;
   std::size_t& o = done.produced;
+  std::size_t& m = done.marked;
+  // The character written last, which a mark that comes next may compose
+  // with (none after an invalid sequence), where it began in the text, and
+  // whether its byte is a "?" with a mark.  A mark that composes rewrites
+  // that byte instead of taking one, so text of composed letters takes no
+  // look ahead and ASCII goes across in whole runs.
+  char32_t last = kNoCharacter;
+  std::size_t last_start = 0;
+  bool last_marked = false;
   while (i < size) {
-    // A run of ASCII goes across in one copy, all but its last byte when a
-    // byte follows that may be a mark for it to compose with.
-    std::size_t run = ascii_run(in + i, size - i);
-    if ((i + run < size || end == TextEnd::Later) && run > 0) --run;
-    if (run > 0) {
-      std::size_t room = out.size() - o;
-      std::size_t taken = run < room ? run : room;
-      std::memcpy(out.data() + o, in + i, taken);
-      i += taken;
-      o += taken;
-      if (taken < run) {
+    auto lead = static_cast<unsigned char>(in[i]);
+    if (lead < 0x80) {
+      if (o == out.size()) {
         done.stop = ConversionStop::OutputFull;
         return done;
       }
+      std::size_t run = copy_ascii(in + i, std::min(size - i, out.size() - o), out.data() + o);
+      i += run;
+      o += run;
+      last = static_cast<unsigned char>(in[i - 1]);
+      last_start = i - 1;
+      last_marked = false;
       continue;
     }
-    // One character with the marks it takes: j runs past the marks that
-    // compose with it into a character the page has.
-    Utf8Character next = decode_utf8(in + i, size - i);
-    std::size_t j = i + next.length;
-    char32_t code_point = next.code_point;
-    bool invalid = next.status != Utf8Status::Valid;
-    if (next.status == Utf8Status::Cut && end == TextEnd::Later) {
-      done.stop = ConversionStop::Waiting;
-      return done;
-    }
-    while (!invalid) {
-      if (j == size) {
-        if (end == TextEnd::Later) {
-          done.stop = ConversionStop::Waiting;
-          return done;
-        }
+    // Letters of the Latin alphabets and Cyrillic take two bytes; they are
+    // decoded here, and everything else by the decoder.
+    char32_t code_point = 0;
+    std::size_t length = 2;
+    bool valid = true;
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80) {
+      code_point = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(in[i + 1]) & 0x3Fu);
+    } else {
+      Utf8Character next = decode_utf8(in + i, size - i);
+      if (next.status == Utf8Status::Cut && end == TextEnd::Later) {
+        done.stop = ConversionStop::Waiting;
         break;
       }
-      Utf8Character mark = decode_utf8(in + j, size - j);
-      if (mark.status == Utf8Status::Cut && end == TextEnd::Later) {
-        done.stop = ConversionStop::Waiting;
-        return done;
-      }
-      if (mark.status != Utf8Status::Valid) break;
-      char32_t composed = compose(code_point, mark.code_point);
-      if (composed == kNoCharacter || code_page_byte(page, composed) < 0) break;
-      code_point = composed;
-      j += mark.length;
+      code_point = next.code_point;
+      length = next.length;
+      valid = next.status == Utf8Status::Valid;
     }
-    int byte = invalid ? -1 : code_page_byte(page, code_point);
+    if (valid && last != kNoCharacter && may_compose(code_point)) {
+      char32_t composed = compose(last, code_point);
+      int byte = composed != kNoCharacter ? code_page_byte(page, composed) : -1;
+      if (byte >= 0) {
+        out[o - 1] = static_cast<char>(byte);
+        if (last_marked) --m;
+        last = composed;
+        last_marked = false;
+        i += length;
+        continue;
+      }
+    }
+    int byte = valid ? code_page_byte(page, code_point) : -1;
     if (o == out.size()) {
       done.stop = ConversionStop::OutputFull;
       return done;
     }
+    if (byte < 0 && m == marks.size()) {
+      done.stop = ConversionStop::MarksFull;
+      return done;
+    }
     if (byte < 0) {
-      if (done.marked == marks.size()) {
-        done.stop = ConversionStop::MarksFull;
-        return done;
-      }
-      marks[done.marked++] = {o, invalid ? static_cast<unsigned char>(in[i]) : code_point, invalid};
+      marks[m++] = {o, valid ? code_point : lead, !valid};
       out[o++] = kReplacement;
     } else {
       out[o++] = static_cast<char>(byte);
     }
-    i = j;
+    last = valid ? code_point : kNoCharacter;
+    last_start = i;
+    last_marked = byte < 0;
+    i += length;
+  }
+  // A text that goes on later may bring a mark for the character written
+  // last: it waits, with what follows it, for the next call.
+  if (end == TextEnd::Later && last != kNoCharacter) {
+    i = last_start;
+    --o;
+    if (last_marked) --m;
+    done.stop = ConversionStop::Waiting;
   }
   return done;
 }
@@ -161,8 +201,7 @@ bool CodePageToUtf8Sink::write(const char* data, std::size_t size) {
       used = 0;
     }
     std::size_t room = kBufferSize - used;
-    std::size_t run = ascii_run(data + i, std::min(size - i, room));
-    std::memcpy(buffer_ + used, data + i, run);
+    std::size_t run = copy_ascii(data + i, std::min(size - i, room), buffer_ + used);
     used += run;
     i += run;
     if (i == size || kBufferSize - used < kMaxUtf8Length) continue;

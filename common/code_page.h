@@ -84,7 +84,8 @@ struct Conversion {
 // which a mark in the bytes that follow may still compose with, are left
 // unconsumed (ConversionStop::Waiting) for the caller to give again in front
 // of those bytes.  Nothing is written outside out and marks: when either is
-// full, the conversion stops before the character that does not fit.
+// full, the conversion stops before the character that does not fit.  Bytes
+// of out past those produced may have been written over.
 Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
                                 std::span<ConversionMark> marks);
 
