@@ -101,95 +101,129 @@ bool is_letter(char32_t code_point) {
   return code_point <= kLetterLast[after - kLetterFirst - 1];
 }
 
+namespace {
+
+// A character of the text, decoded.  The letters of the Latin alphabets and
+// Cyrillic take two bytes; they are decoded here, everything else by the
+// decoder.
+Utf8Character next_character(const char* in, std::size_t size) {
+  auto lead = static_cast<unsigned char>(in[0]);
+  if (lead >= 0xC2 && lead <= 0xDF && size > 1 && (static_cast<unsigned char>(in[1]) & 0xC0) == 0x80) {
+    return {Utf8Status::Valid, 2, (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(in[1]) & 0x3Fu)};
+  }
+  return decode_utf8(in, size);
+}
+
+// What a conversion has written so far, and the character it wrote last,
+// which a mark that comes next may compose with.  A mark that composes
+// rewrites that character's byte instead of taking one of its own, so the
+// conversion never looks ahead and ASCII goes across in whole runs.
+class PageWriter {
+ public:
+  PageWriter(const CodePage& page, std::span<char> out, std::span<ConversionMark> marks)
+      : page_(&page), out_(out), marks_(marks) {}
+
+  // Copies the run of ASCII that text begins with (its first byte is
+  // ASCII); false, with nothing copied, when the output is full.
+  bool copy_ascii_run(const char* text, std::size_t size, std::size_t at) {
+    std::size_t& o = done_.produced;
+    if (o == out_.size()) return stop(ConversionStop::OutputFull);
+    std::size_t run = copy_ascii(text, std::min(size, out_.size() - o), out_.data() + o);
+    o += run;
+    done_.consumed = at + run;
+    last_ = static_cast<unsigned char>(text[run - 1]);
+    last_start_ = at + run - 1;
+    last_marked_ = false;
+    return true;
+  }
+
+  // Composes mark onto the character written last if the page has what
+  // they make; returns whether it did.
+  bool compose_onto_last(char32_t mark, std::size_t length) {
+    if (last_ == kNoCharacter || !may_compose(mark)) return false;
+    char32_t composed = compose(last_, mark);
+    int byte = composed != kNoCharacter ? code_page_byte(*page_, composed) : -1;
+    if (byte < 0) return false;
+    out_[done_.produced - 1] = static_cast<char>(byte);
+    if (last_marked_) --done_.marked;
+    last_ = composed;
+    last_marked_ = false;
+    done_.consumed += length;
+    return true;
+  }
+
+  // Writes the byte of a character, or "?" and a mark for one the page
+  // lacks or an invalid sequence (whose first byte is lead); false, with
+  // nothing written, when there is no room for it.
+  bool put(const Utf8Character& c, unsigned char lead) {
+    bool valid = c.status == Utf8Status::Valid;
+    int byte = valid ? code_page_byte(*page_, c.code_point) : -1;
+    std::size_t& o = done_.produced;
+    if (o == out_.size()) return stop(ConversionStop::OutputFull);
+    if (byte < 0 && done_.marked == marks_.size()) return stop(ConversionStop::MarksFull);
+    if (byte < 0) {
+      marks_[done_.marked++] = {o, valid ? c.code_point : lead, !valid};
+      out_[o++] = kReplacement;
+    } else {
+      out_[o++] = static_cast<char>(byte);
+    }
+    last_ = valid ? c.code_point : kNoCharacter;
+    last_start_ = done_.consumed;
+    last_marked_ = byte < 0;
+    done_.consumed += c.length;
+    return true;
+  }
+
+  // Takes back the character written last, and what it has consumed since,
+  // for a mark in text still to come to compose with.
+  void hold_back_last() {
+    if (last_ == kNoCharacter) return;
+    done_.consumed = last_start_;
+    --done_.produced;
+    if (last_marked_) --done_.marked;
+    done_.stop = ConversionStop::Waiting;
+  }
+
+  bool stop(ConversionStop why) {
+    done_.stop = why;
+    return false;
+  }
+  const Conversion& done() const { return done_; }
+
+ private:
+  const CodePage* page_;
+  std::span<char> out_;
+  std::span<ConversionMark> marks_;
+  Conversion done_{0, 0, 0, ConversionStop::Done};
+  char32_t last_ = kNoCharacter;  // none after an invalid sequence
+  std::size_t last_start_ = 0;    // where it began in the text
+  bool last_marked_ = false;      // its byte is a "?" with a mark
+};
+
+}  // namespace
+
 Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
                                 std::span<ConversionMark> marks) {
+  PageWriter writer(page, out, marks);
   const char* in = text.data();
   const std::size_t size = text.size();
-  Conversion done{0, 0, 0, ConversionStop::Done};
-  std::size_t& i = done.consumed;
-  std::size_t& o = done.produced;
-  std::size_t& m = done.marked;
-  // The character written last, which a mark that comes next may compose
-  // with (none after an invalid sequence), where it began in the text, and
-  // whether its byte is a "?" with a mark.  A mark that composes rewrites
-  // that byte instead of taking one, so text of composed letters takes no
-  // look ahead and ASCII goes across in whole runs.
-  char32_t last = kNoCharacter;
-  std::size_t last_start = 0;
-  bool last_marked = false;
-  while (i < size) {
-    auto lead = static_cast<unsigned char>(in[i]);
+  while (writer.done().consumed < size) {
+    std::size_t at = writer.done().consumed;
+    auto lead = static_cast<unsigned char>(in[at]);
     if (lead < 0x80) {
-      if (o == out.size()) {
-        done.stop = ConversionStop::OutputFull;
-        return done;
-      }
-      std::size_t run = copy_ascii(in + i, std::min(size - i, out.size() - o), out.data() + o);
-      i += run;
-      o += run;
-      last = static_cast<unsigned char>(in[i - 1]);
-      last_start = i - 1;
-      last_marked = false;
+      if (!writer.copy_ascii_run(in + at, size - at, at)) return writer.done();
       continue;
     }
-    // Letters of the Latin alphabets and Cyrillic take two bytes; they are
-    // decoded here, and everything else by the decoder.
-    char32_t code_point = 0;
-    std::size_t length = 2;
-    bool valid = true;
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(in[i + 1]) & 0xC0) == 0x80) {
-      code_point = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(in[i + 1]) & 0x3Fu);
-    } else {
-      Utf8Character next = decode_utf8(in + i, size - i);
-      if (next.status == Utf8Status::Cut && end == TextEnd::Later) {
-        done.stop = ConversionStop::Waiting;
-        break;
-      }
-      code_point = next.code_point;
-      length = next.length;
-      valid = next.status == Utf8Status::Valid;
+    Utf8Character c = next_character(in + at, size - at);
+    if (c.status == Utf8Status::Cut && end == TextEnd::Later) {
+      writer.stop(ConversionStop::Waiting);
+      break;
     }
-    if (valid && last != kNoCharacter && may_compose(code_point)) {
-      char32_t composed = compose(last, code_point);
-      int byte = composed != kNoCharacter ? code_page_byte(page, composed) : -1;
-      if (byte >= 0) {
-        out[o - 1] = static_cast<char>(byte);
-        if (last_marked) --m;
-        last = composed;
-        last_marked = false;
-        i += length;
-        continue;
-      }
-    }
-    int byte = valid ? code_page_byte(page, code_point) : -1;
-    if (o == out.size()) {
-      done.stop = ConversionStop::OutputFull;
-      return done;
-    }
-    if (byte < 0 && m == marks.size()) {
-      done.stop = ConversionStop::MarksFull;
-      return done;
-    }
-    if (byte < 0) {
-      marks[m++] = {o, valid ? code_point : lead, !valid};
-      out[o++] = kReplacement;
-    } else {
-      out[o++] = static_cast<char>(byte);
-    }
-    last = valid ? code_point : kNoCharacter;
-    last_start = i;
-    last_marked = byte < 0;
-    i += length;
+    if (c.status == Utf8Status::Valid && writer.compose_onto_last(c.code_point, c.length)) continue;
+    if (!writer.put(c, lead)) return writer.done();
   }
-  // A text that goes on later may bring a mark for the character written
-  // last: it waits, with what follows it, for the next call.
-  if (end == TextEnd::Later && last != kNoCharacter) {
-    i = last_start;
-    --o;
-    if (last_marked) --m;
-    done.stop = ConversionStop::Waiting;
-  }
-  return done;
+  if (end == TextEnd::Later) writer.hold_back_last();
+  return writer.done();
 }
 
 bool CodePageToUtf8Sink::write(const char* data, std::size_t size) {

@@ -76,16 +76,22 @@ struct Conversion {
 // Converts UTF-8 text to the page's bytes, one byte a character.  A letter
 // followed by combining marks is composed where the page has the composed
 // letter (e + U+0301 is the page's e acute): greedily, left to right, a mark
-// at a time, for as long as the page has the next composed form.  A
-// character the page lacks, and each invalid sequence (each maximal subpart
-// of one), becomes "?" and is recorded in marks.  A sequence cut short by the
-// end of the text is invalid when the text ends there; when it goes on
-// later, the cut sequence, and the character before it or at the very end,
-// which a mark in the bytes that follow may still compose with, are left
-// unconsumed (ConversionStop::Waiting) for the caller to give again in front
-// of those bytes.  Nothing is written outside out and marks: when either is
-// full, the conversion stops before the character that does not fit.  Bytes
-// of out past those produced may have been written over.
+// at a time, for as long as the page has the next composed form; marks are
+// not reordered.  A character the page lacks, and each invalid sequence
+// (each maximal subpart of one), becomes "?" and is recorded in marks.
+//
+// A sequence cut short by the end of the text is one invalid sequence when
+// the text ends there (TextEnd::Here).  When the text goes on in the next
+// call (TextEnd::Later), the last character, with the marks composed onto it
+// and any cut sequence after it, is left unconsumed (ConversionStop::Waiting),
+// since the bytes that follow may bring a mark for it; the caller gives those
+// few bytes again in front of the rest.  Only a text that ends in an invalid
+// sequence, which nothing can change, is then converted whole.
+//
+// Nothing is written outside out and marks: when either is full, the
+// conversion stops before the character that does not fit, and a call with
+// the rest of the text goes on as if it had not stopped.  Bytes of out past
+// those produced may have been written over.
 Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
                                 std::span<ConversionMark> marks);
 

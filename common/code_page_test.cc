@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -130,7 +131,14 @@ class Iconv {
   ~Iconv() {
     if (ok()) iconv_close(handle_);
   }
-  bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+  // iconv_open fails with (iconv_t) -1, whose bits are read here rather
+  // than made from the number.
+  bool ok() const {
+    static_assert(sizeof handle_ == sizeof(std::intptr_t));
+    std::intptr_t bits = 0;
+    std::memcpy(&bits, &handle_, sizeof bits);
+    return bits != -1;
+  }
   int error() const { return error_; }
   // What iconv makes of in, or nothing and false if it refuses any of it.
   bool convert(std::string in, std::string& out) {
@@ -277,8 +285,8 @@ TEST_P(ConversionTest, EveryCharacterBecomesOneByte) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConversionTest,
     testing::Values(
-        ConversionCase{"ascii_and_controls", 437, std::string("Quay St.\0\t\x7F\n", 13),
-                       std::string("Quay St.\0\t\x7F\n", 13), ""},
+        ConversionCase{"ascii_and_controls", 437, std::string("Quay St.\0\t\x7F\n", 12),
+                       std::string("Quay St.\0\t\x7F\n", 12), ""},
         // The same letter written whole and as e and a combining acute.
         ConversionCase{"accented_row", 850, "Caf\xC3\xA9 cafe\xCC\x81 Mu\xCC\x88ller", "Caf\x82 caf\x82 M\x81ller", ""},
         ConversionCase{"polish_in_852", 852, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\x9D\xA2" "d\xAB", ""},
