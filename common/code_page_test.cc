@@ -36,7 +36,9 @@ TEST(CodePageTest, KnowsTheSixPagesByNumberAndNothingElse) {
   std::vector<std::int32_t> numbers(code_page_numbers().begin(), code_page_numbers().end());
   EXPECT_EQ(numbers, (std::vector<std::int32_t>{437, 850, 852, 858, 866, 1252}));
   for (std::int32_t number : numbers) EXPECT_EQ(code_page_number(page(number)), number);
-  for (std::int32_t number : {0, 1, -437, 437 + 65536, 1251, 65001}) EXPECT_EQ(find_code_page(number), nullptr) << number;
+  for (std::int32_t number : {0, 1, -437, 437 + 65536, 1251, 65001}) {
+    EXPECT_EQ(find_code_page(number), nullptr) << number;
+  }
 }
 
 // A few bytes of each page as the printers' manuals print them; the full
@@ -84,12 +86,28 @@ TEST(CodePageTest, LettersDigitsAndSymbolsStartALabel) {
       {1252, 0x81, false},  // undefined
       {1252, 'A', false},   // ASCII keeps the label file's own rule
   };
-  for (const auto& c : cases) EXPECT_EQ(code_page_starts_label(page(c.page), c.byte), c.starts) << c.page << " " << int{c.byte};
+  for (const auto& c : cases) {
+    EXPECT_EQ(code_page_starts_label(page(c.page), c.byte), c.starts) << c.page << " " << int{c.byte};
+  }
 }
 
-TEST(CodePageTest, NoBreakSpace) {
+// The tables of one page agree with one another: every letter starts a
+// label, and the no-break space is the page's byte for U+00A0.
+TEST(CodePageTest, TablesAgreeWithEachOther) {
+  for (std::int32_t number : code_page_numbers()) {
+    const CodePage& tested = page(number);
+    for (int byte = 0x80; byte < 256; ++byte) {
+      auto b = static_cast<unsigned char>(byte);
+      char32_t code_point = code_page_character(tested, b);
+      if (code_point == kNoCharacter) continue;
+      EXPECT_EQ(code_page_byte(tested, code_point), byte) << number << " " << byte;
+      if (is_letter(code_point)) {
+        EXPECT_TRUE(code_page_starts_label(tested, b)) << number << " " << byte;
+      }
+    }
+    EXPECT_EQ(code_page_no_break_space(tested), code_page_byte(tested, 0xA0)) << number;
+  }
   EXPECT_EQ(code_page_no_break_space(page(437)), 0xFF);
-  EXPECT_EQ(code_page_no_break_space(page(866)), 0xFF);
   EXPECT_EQ(code_page_no_break_space(page(1252)), 0xA0);
 }
 
@@ -114,7 +132,9 @@ TEST(UnicodeTest, ComposesAsNfcDoes) {
 }
 
 TEST(UnicodeTest, LettersOfTheBasicMultilingualPlane) {
-  for (char32_t letter : {U'A', U'z', U'\xAA', U'\xE9', U'\x2B0', U'\x410', U'\x4E00', U'\xFFDC'}) EXPECT_TRUE(is_letter(letter)) << hex(letter);
+  for (char32_t letter : {U'A', U'z', U'\xAA', U'\xE9', U'\x2B0', U'\x410', U'\x4E00', U'\xFFDC'}) {
+    EXPECT_TRUE(is_letter(letter)) << hex(letter);
+  }
   for (char32_t other : {U'0', U' ', U'@', U'[', U'\xD7', U'\x301', U'\x3007', U'\xA0', U'\xFFFF', U'\x10000',
                           kNoCharacter}) {
     EXPECT_FALSE(is_letter(other)) << hex(other);
@@ -148,7 +168,8 @@ class Iconv {
     char* to = buffer;
     std::size_t to_left = sizeof buffer;
     iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(handle_, &from, &from_left, &to, &to_left) == static_cast<std::size_t>(-1) || from_left != 0) return false;
+    std::size_t result = iconv(handle_, &from, &from_left, &to, &to_left);
+    if (result == static_cast<std::size_t>(-1) || from_left != 0) return false;
     out.assign(buffer, sizeof buffer - to_left);
     return true;
   }
@@ -214,8 +235,11 @@ TEST_P(CodePageIconvTest, AgreesWithTheCLibrary) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, CodePageIconvTest, testing::ValuesIn(code_page_numbers().begin(), code_page_numbers().end()),
-                         [](const testing::TestParamInfo<std::int32_t>& info) { return "CP" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageIconvTest,
+                         testing::ValuesIn(code_page_numbers().begin(), code_page_numbers().end()),
+                         [](const testing::TestParamInfo<std::int32_t>& info) {
+                           return "CP" + std::to_string(info.param);
+                         });
 
 // The marks of a conversion spelled out: position and character, or
 // position and !byte for an invalid sequence.
@@ -255,7 +279,9 @@ Converted convert(std::int32_t number, std::string_view text, TextEnd end = Text
   EXPECT_LE(done.result.produced, out_size);
   EXPECT_LE(done.result.marked, max_marks);
   for (std::size_t i = out_size; i < out.size(); ++i) EXPECT_EQ(out[i], '#') << "written past the output";
-  for (std::size_t i = max_marks; i < marks.size(); ++i) EXPECT_EQ(marks[i].position, 12345u) << "written past the marks";
+  for (std::size_t i = max_marks; i < marks.size(); ++i) {
+    EXPECT_EQ(marks[i].position, 12345u) << "written past the marks";
+  }
   done.out.assign(out.data(), done.result.produced);
   done.marks.assign(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(done.result.marked));
   return done;
@@ -291,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"accented_row", 850, "Caf\xC3\xA9 cafe\xCC\x81 Mu\xCC\x88ller", "Caf\x82 caf\x82 M\x81ller", ""},
         ConversionCase{"polish_in_852", 852, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\x9D\xA2" "d\xAB", ""},
         ConversionCase{"polish_in_437", 437, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xA2" "d?", "0:U+0141 3:U+017A"},
-        ConversionCase{"cyrillic_with_a_breve", 866, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB8\xCC\x86", "\x8F\xE0\xA8\xA9", ""},
+        ConversionCase{"cyrillic_with_a_breve", 866, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB8\xCC\x86",
+                       "\x8F\xE0\xA8\xA9", ""},
         ConversionCase{"euro_in_858_not_850", 850, "\xE2\x82\xAC \xC4\xB1", "? \xD5", "0:U+20AC"},
         ConversionCase{"euro_in_858", 858, "\xE2\x82\xAC \xC4\xB1", "\xD5 ?", "2:U+0131"},
         ConversionCase{"mark_without_a_composed_letter", 437, "e\xCC\x84x", "e?x", "1:U+0304"},
@@ -441,7 +468,8 @@ TEST(CodePageToUtf8SinkTest, EveryByteComesBackThroughTheConversion) {
   for (std::int32_t number : code_page_numbers()) {
     std::string bytes;
     for (int byte = 0; byte < 256; ++byte) {
-      if (code_page_character(page(number), static_cast<unsigned char>(byte)) != kNoCharacter) bytes += static_cast<char>(byte);
+      auto b = static_cast<unsigned char>(byte);
+      if (code_page_character(page(number), b) != kNoCharacter) bytes += static_cast<char>(b);
     }
     MemorySink utf8;
     auto sink = std::make_unique<CodePageToUtf8Sink>(page(number), utf8);
