@@ -76,7 +76,7 @@ def page_characters(page):
         except UnicodeEncodeError:
             encoded = None
         if encoded != byte_of(upper, code_point):
-            sys.exit("cp%d: U+%04X encodes to %r, not %r" % (page, code_point, encoded, expected))
+            sys.exit("cp%d: U+%04X encodes to %r, not %r" % (page, code_point, encoded, byte_of(upper, code_point)))
     return upper
 
 
