@@ -184,10 +184,13 @@ class PageWriter {
     done_.stop = ConversionStop::Waiting;
   }
 
+  // Records why the conversion ends before the text does; false, for the
+  // callers above to pass on.
   bool stop(ConversionStop why) {
     done_.stop = why;
     return false;
   }
+  // What has been consumed, produced and marked so far.
   const Conversion& done() const { return done_; }
 
  private:

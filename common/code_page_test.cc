@@ -20,12 +20,14 @@
 
 namespace {
 
+// The page of a number that is known to be one.
 const CodePage& page(std::int32_t number) {
   const CodePage* found = find_code_page(number);
   EXPECT_NE(found, nullptr) << number;
   return *found;
 }
 
+// A character as people write it, for messages.
 std::string hex(char32_t code_point) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code_point));
@@ -159,6 +161,7 @@ class Iconv {
     std::memcpy(&bits, &handle_, sizeof bits);
     return bits != -1;
   }
+  // errno as iconv_open left it, for the message when it failed.
   int error() const { return error_; }
   // What iconv makes of in, or nothing and false if it refuses any of it.
   bool convert(std::string in, std::string& out) {
@@ -179,6 +182,7 @@ class Iconv {
   int error_;
 };
 
+// A character as iconv reads it, whatever the machine's byte order.
 std::string utf32be(char32_t code_point) {
   return {static_cast<char>(code_point >> 24), static_cast<char>(code_point >> 16 & 0xFF),
           static_cast<char>(code_point >> 8 & 0xFF), static_cast<char>(code_point & 0xFF)};
