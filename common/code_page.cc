@@ -1,0 +1,253 @@
+#include "common/code_page.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "common/code_page_tables.h"
+#include "common/utf8.h"
+
+namespace {
+
+constexpr char kReplacement = '?';
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// Where in a word of eight bytes, read from memory, the first byte with its
+// top bit set stands; top holds the top bits of the word and is not 0.
+std::size_t first_top_bit(std::uint64_t top) {
+  int bit = std::endian::native == std::endian::little ? std::countr_zero(top) : std::countl_zero(top);
+  return static_cast<std::size_t>(bit) / 8;
+}
+
+// Copies the run of ASCII that in begins with, up to size bytes, to out and
+// returns its length.  The runs of a label are short, so they are copied
+// eight bytes at a time as they are found, the last eight overlapping those
+// before; bytes of out after the run, up to size, may be written over.
+std::size_t copy_ascii(const char* in, std::size_t size, char* out) {
+  if (size < 8) {
+    std::size_t i = 0;
+    while (i < size && static_cast<unsigned char>(in[i]) < 0x80) {
+      out[i] = in[i];
+      ++i;
+    }
+    return i;
+  }
+  for (std::size_t i = 0;; i += 8) {
+    if (i + 8 > size) i = size - 8;
+    std::uint64_t word = 0;
+    std::memcpy(&word, in + i, 8);
+    std::memcpy(out + i, &word, 8);
+    if ((word & kTopBits) != 0) return i + first_top_bit(word & kTopBits);
+    if (i + 8 == size) return size;
+  }
+}
+
+// Whether a character is second in any composition pair.
+bool may_compose(char32_t mark) {
+  if (mark > 0xFFFF) return false;
+  std::size_t within = mark % kMarkBlockSize;
+  return ((kMarkBlocks[kMarkBlockOf[mark / kMarkBlockSize]][within >> 3] >> (within & 7)) & 1) != 0;
+}
+
+}  // namespace
+
+const CodePage* find_code_page(std::int32_t number) {
+  for (const CodePage& page : kCodePages) {
+    if (page.number == number) return &page;
+  }
+  return nullptr;
+}
+
+std::int32_t code_page_number(const CodePage& page) { return page.number; }
+
+std::span<const std::int32_t> code_page_numbers() { return kCodePageNumbers; }
+
+int code_page_byte(const CodePage& page, char32_t code_point) {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  if (code_point >= kPageCharacterLimit) return -1;
+  std::uint8_t byte = kByteBlocks[page.byte_blocks[code_point / kCharacterBlockSize]][code_point % kCharacterBlockSize];
+  return byte != 0 ? byte : -1;
+}
+
+char32_t code_page_character(const CodePage& page, unsigned char byte) {
+  if (byte < 0x80) return byte;
+  std::uint16_t code_point = page.upper_half[byte - 0x80];
+  return code_point != 0 ? code_point : kNoCharacter;
+}
+
+bool code_page_starts_label(const CodePage& page, unsigned char byte) {
+  if (byte < 0x80) return false;
+  unsigned index = byte - 0x80u;
+  return ((page.label_starts[index >> 3] >> (index & 7)) & 1) != 0;
+}
+
+int code_page_no_break_space(const CodePage& page) { return page.no_break_space; }
+
+char32_t compose(char32_t base, char32_t mark) {
+  if (!may_compose(mark) || base > 0xFFFF) return kNoCharacter;
+  std::uint32_t key = static_cast<std::uint32_t>(base) << 16 | static_cast<std::uint32_t>(mark);
+  const std::uint32_t* last = kCompositionKeys + kCompositionCount;
+  const std::uint32_t* found = std::lower_bound(kCompositionKeys, last, key);
+  if (found == last || *found != key) return kNoCharacter;
+  return kComposedCharacters[found - kCompositionKeys];
+}
+
+bool is_letter(char32_t code_point) {
+  if (code_point > 0xFFFF) return false;
+  const std::uint16_t* after = std::upper_bound(kLetterFirst, kLetterFirst + kLetterRangeCount, code_point);
+  if (after == kLetterFirst) return false;
+  return code_point <= kLetterLast[after - kLetterFirst - 1];
+}
+
+namespace {
+
+// A character of the text, decoded.  The letters of the Latin alphabets and
+// Cyrillic take two bytes; they are decoded here, everything else by the
+// decoder.
+Utf8Character next_character(const char* in, std::size_t size) {
+  auto lead = static_cast<unsigned char>(in[0]);
+  if (lead >= 0xC2 && lead <= 0xDF && size > 1 && (static_cast<unsigned char>(in[1]) & 0xC0) == 0x80) {
+    return {Utf8Status::Valid, 2, (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(in[1]) & 0x3Fu)};
+  }
+  return decode_utf8(in, size);
+}
+
+// What a conversion has written so far, and the character it wrote last,
+// which a mark that comes next may compose with.  A mark that composes
+// rewrites that character's byte instead of taking one of its own, so the
+// conversion never looks ahead and ASCII goes across in whole runs.
+class PageWriter {
+ public:
+  PageWriter(const CodePage& page, std::span<char> out, std::span<ConversionMark> marks)
+      : page_(&page), out_(out), marks_(marks) {}
+
+  // Copies the run of ASCII that text begins with (its first byte is
+  // ASCII); false, with nothing copied, when the output is full.
+  bool copy_ascii_run(const char* text, std::size_t size, std::size_t at) {
+    std::size_t& o = done_.produced;
+    if (o == out_.size()) return stop(ConversionStop::OutputFull);
+    std::size_t run = copy_ascii(text, std::min(size, out_.size() - o), out_.data() + o);
+    o += run;
+    done_.consumed = at + run;
+    last_ = static_cast<unsigned char>(text[run - 1]);
+    last_start_ = at + run - 1;
+    last_marked_ = false;
+    return true;
+  }
+
+  // Composes mark onto the character written last if the page has what
+  // they make; returns whether it did.
+  bool compose_onto_last(char32_t mark, std::size_t length) {
+    if (last_ == kNoCharacter || !may_compose(mark)) return false;
+    char32_t composed = compose(last_, mark);
+    int byte = composed != kNoCharacter ? code_page_byte(*page_, composed) : -1;
+    if (byte < 0) return false;
+    out_[done_.produced - 1] = static_cast<char>(byte);
+    if (last_marked_) --done_.marked;
+    last_ = composed;
+    last_marked_ = false;
+    done_.consumed += length;
+    return true;
+  }
+
+  // Writes the byte of a character, or "?" and a mark for one the page
+  // lacks or an invalid sequence (whose first byte is lead); false, with
+  // nothing written, when there is no room for it.
+  bool put(const Utf8Character& c, unsigned char lead) {
+    bool valid = c.status == Utf8Status::Valid;
+    int byte = valid ? code_page_byte(*page_, c.code_point) : -1;
+    std::size_t& o = done_.produced;
+    if (o == out_.size()) return stop(ConversionStop::OutputFull);
+    if (byte < 0 && done_.marked == marks_.size()) return stop(ConversionStop::MarksFull);
+    if (byte < 0) {
+      marks_[done_.marked++] = {o, valid ? c.code_point : lead, !valid};
+      out_[o++] = kReplacement;
+    } else {
+      out_[o++] = static_cast<char>(byte);
+    }
+    last_ = valid ? c.code_point : kNoCharacter;
+    last_start_ = done_.consumed;
+    last_marked_ = byte < 0;
+    done_.consumed += c.length;
+    return true;
+  }
+
+  // Takes back the character written last, and what it has consumed since,
+  // for a mark in text still to come to compose with.
+  void hold_back_last() {
+    if (last_ == kNoCharacter) return;
+    done_.consumed = last_start_;
+    --done_.produced;
+    if (last_marked_) --done_.marked;
+    done_.stop = ConversionStop::Waiting;
+  }
+
+  // Records why the conversion ends before the text does; false, for the
+  // callers above to pass on.
+  bool stop(ConversionStop why) {
+    done_.stop = why;
+    return false;
+  }
+  // What has been consumed, produced and marked so far.
+  const Conversion& done() const { return done_; }
+
+ private:
+  const CodePage* page_;
+  std::span<char> out_;
+  std::span<ConversionMark> marks_;
+  Conversion done_{0, 0, 0, ConversionStop::Done};
+  char32_t last_ = kNoCharacter;  // none after an invalid sequence
+  std::size_t last_start_ = 0;    // where it began in the text
+  bool last_marked_ = false;      // its byte is a "?" with a mark
+};
+
+}  // namespace
+
+Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
+                                std::span<ConversionMark> marks) {
+  PageWriter writer(page, out, marks);
+  const char* in = text.data();
+  const std::size_t size = text.size();
+  while (writer.done().consumed < size) {
+    std::size_t at = writer.done().consumed;
+    auto lead = static_cast<unsigned char>(in[at]);
+    if (lead < 0x80) {
+      if (!writer.copy_ascii_run(in + at, size - at, at)) return writer.done();
+      continue;
+    }
+    Utf8Character c = next_character(in + at, size - at);
+    if (c.status == Utf8Status::Cut && end == TextEnd::Later) {
+      writer.stop(ConversionStop::Waiting);
+      break;
+    }
+    if (c.status == Utf8Status::Valid && writer.compose_onto_last(c.code_point, c.length)) continue;
+    if (!writer.put(c, lead)) return writer.done();
+  }
+  if (end == TextEnd::Later) writer.hold_back_last();
+  return writer.done();
+}
+
+std::size_t CodePageToUtf8Sink::write(const char* data, std::size_t size) {
+  std::size_t used = 0;
+  std::size_t i = 0;
+  // The input bytes whose characters the next sink has taken: those before
+  // the buffer that is being filled.
+  std::size_t taken = 0;
+  while (i < size) {
+    if (kBufferSize - used < kMaxUtf8Length) {
+      if (next_->write(buffer_, used) != used) return taken;
+      used = 0;
+      taken = i;
+    }
+    std::size_t room = kBufferSize - used;
+    std::size_t run = copy_ascii(data + i, std::min(size - i, room), buffer_ + used);
+    used += run;
+    i += run;
+    if (i == size || kBufferSize - used < kMaxUtf8Length) continue;
+    char32_t code_point = code_page_character(*page_, static_cast<unsigned char>(data[i++]));
+    used += encode_utf8(code_point != kNoCharacter ? code_point : kReplacementCharacter, buffer_ + used);
+  }
+  return used == 0 || next_->write(buffer_, used) == used ? size : taken;
+}

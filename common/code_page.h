@@ -1,0 +1,122 @@
+// The printers' code pages.  Label files are written in UTF-8, but a text
+// printer prints one byte a character from the code page it is set to; a
+// file is converted a line at a time, every character to one byte of the
+// page, and what the run log says goes back to UTF-8 for the screen.
+// Bytes 0x00-0x7F are ASCII in every page.  The tables behind these come
+// from common/make_code_page_tables.py.
+#ifndef STIK_COMMON_CODE_PAGE_H
+#define STIK_COMMON_CODE_PAGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "common/byte_stream.h"
+
+struct CodePage;
+
+// What the lookups give when there is no such character.
+inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// The page a printer option names (437, 850, 852, 858, 866 or 1252), or
+// nullptr for any other number, 0 (no conversion) included.
+const CodePage* find_code_page(std::int32_t number);
+std::int32_t code_page_number(const CodePage& page);
+// The numbers of the pages there are, in ascending order, for a usage text.
+std::span<const std::int32_t> code_page_numbers();
+
+// The page's byte for a character, or -1 if the page lacks it.
+int code_page_byte(const CodePage& page, char32_t code_point);
+// The character of a byte, or kNoCharacter if the page leaves it undefined.
+char32_t code_page_character(const CodePage& page, unsigned char byte);
+// Whether a byte from 0x80 up is a letter, a digit or a symbol (Unicode's
+// general categories L, N and S) in the page, so that a line beginning with
+// it starts a label.  False for every byte below 0x80: the ASCII bytes keep
+// the label file's own rule.
+bool code_page_starts_label(const CodePage& page, unsigned char byte);
+// The page's byte for the no-break space, or -1 if it has none.
+int code_page_no_break_space(const CodePage& page);
+
+// What base and mark compose to under canonical composition (as NFC
+// composes them), or kNoCharacter; only compositions within the Basic
+// Multilingual Plane are known.
+char32_t compose(char32_t base, char32_t mark);
+// Whether a character of the Basic Multilingual Plane is a letter (general
+// category L); false for every character beyond it.
+bool is_letter(char32_t code_point);
+
+// A character that became "?" in a conversion: the page lacks it, or it was
+// an invalid sequence.
+struct ConversionMark {
+  std::size_t position;  // where its "?" stands in the output
+  // The character, or for an invalid sequence the byte that it began with.
+  char32_t code_point;
+  bool invalid;  // an invalid sequence: code_point is a byte
+};
+
+// Whether the bytes given to a conversion end the text (a whole line, or
+// the end of the file) or are cut short and go on in the next call.
+enum class TextEnd : std::uint8_t { Here, Later };
+
+enum class ConversionStop : std::uint8_t {
+  Done,        // everything given was converted
+  Waiting,     // the bytes left wait for those that follow (TextEnd::Later)
+  OutputFull,  // the output has no room for the next character
+  MarksFull,   // the next character needs a mark and there is no room for it
+};
+
+struct Conversion {
+  std::size_t consumed;  // bytes of the UTF-8 text used
+  std::size_t produced;  // bytes of the output written
+  std::size_t marked;    // marks written
+  ConversionStop stop;
+};
+
+// Converts UTF-8 text to the page's bytes, one byte a character.  A letter
+// followed by combining marks is composed where the page has the composed
+// letter (e + U+0301 is the page's e acute): greedily, left to right, a mark
+// at a time, for as long as the page has the next composed form; marks are
+// not reordered.  A character the page lacks, and each invalid sequence
+// (each maximal subpart of one), becomes "?" and is recorded in marks.
+//
+// A sequence cut short by the end of the text is one invalid sequence when
+// the text ends there (TextEnd::Here).  When the text goes on in the next
+// call (TextEnd::Later), the last character, with the marks composed onto it
+// and any cut sequence after it, is left unconsumed (ConversionStop::Waiting),
+// since the bytes that follow may bring a mark for it; the caller gives those
+// few bytes again in front of the rest.  Only a text that ends in an invalid
+// sequence, which nothing can change, is then converted whole.
+//
+// Nothing is written outside out and marks: when either is full, the
+// conversion stops before the character that does not fit, and a call with
+// the rest of the text goes on as if it had not stopped.  Bytes of out past
+// those produced may have been written over.
+Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
+                                std::span<ConversionMark> marks);
+
+// Turns what is written in the page's bytes into UTF-8 for another sink: a
+// byte below 0x80 is passed on as it is, any other becomes its character
+// (U+FFFD for a byte the page leaves undefined).  It goes out through a
+// buffer of this sink's own, all of it before write returns.
+class CodePageToUtf8Sink final : public ByteSink {
+ public:
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+
+  constexpr CodePageToUtf8Sink(const CodePage& page, ByteSink& next) : page_(&page), next_(&next) {}
+  CodePageToUtf8Sink(const CodePageToUtf8Sink&) = delete;
+  CodePageToUtf8Sink& operator=(const CodePageToUtf8Sink&) = delete;
+  ~CodePageToUtf8Sink() = default;
+
+  // Returns size, or when the next sink fails, the bytes before those whose
+  // characters it did not all take.
+  std::size_t write(const char* data, std::size_t size) override;
+  bool close() override { return next_->close(); }
+
+ private:
+  const CodePage* page_;
+  ByteSink* next_;
+  char buffer_[kBufferSize] = {};
+};
+
+#endif

@@ -1,0 +1,515 @@
+#include "common/code_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/utf8.h"
+#include "tests/support/memory_streams.h"
+
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#define STIK_HAVE_ICONV 1
+#endif
+
+namespace {
+
+// The page of a number that is known to be one.
+const CodePage& page(std::int32_t number) {
+  const CodePage* found = find_code_page(number);
+  EXPECT_NE(found, nullptr) << number;
+  return *found;
+}
+
+// A character as people write it, for messages.
+std::string hex(char32_t code_point) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code_point));
+  return text;
+}
+
+TEST(CodePageTest, KnowsTheSixPagesByNumberAndNothingElse) {
+  std::vector<std::int32_t> numbers(code_page_numbers().begin(), code_page_numbers().end());
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{437, 850, 852, 858, 866, 1252}));
+  for (std::int32_t number : numbers) EXPECT_EQ(code_page_number(page(number)), number);
+  for (std::int32_t number : {0, 1, -437, 437 + 65536, 1251, 65001}) {
+    EXPECT_EQ(find_code_page(number), nullptr) << number;
+  }
+}
+
+// A few bytes of each page as the printers' manuals print them; the full
+// comparison is with iconv below, which the cross builds cannot run.
+TEST(CodePageTest, BytesAndCharactersBothWays) {
+  struct {
+    std::int32_t page;
+    unsigned char byte;
+    char32_t code_point;
+  } const cases[] = {{437, 0x82, 0xE9},    {437, 0xE1, 0xDF},    {437, 0xB0, 0x2591}, {437, 0xFF, 0xA0},
+                     {850, 0xD5, 0x131},   {858, 0xD5, 0x20AC},  {852, 0x8B, 0x151},  {852, 0x9D, 0x141},
+                     {866, 0x80, 0x410},   {866, 0xF0, 0x401},   {1252, 0x80, 0x20AC}, {1252, 0x9F, 0x178},
+                     {1252, 0xE9, 0xE9},   {1252, 'A', 'A'},     {437, 0x00, 0x00},   {866, 0x7F, 0x7F}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(code_page_character(page(c.page), c.byte), c.code_point) << c.page << " " << int{c.byte};
+    EXPECT_EQ(code_page_byte(page(c.page), c.code_point), c.byte) << c.page << " " << hex(c.code_point);
+  }
+  for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+    EXPECT_EQ(code_page_character(page(1252), undefined), kNoCharacter) << int{undefined};
+  }
+  for (char32_t lacking : {char32_t{0x80}, char32_t{0x81}, char32_t{0x141}, char32_t{0x20AC}, char32_t{0xFFFF},
+                           char32_t{0x1F600}, kNoCharacter}) {
+    EXPECT_EQ(code_page_byte(page(437), lacking), -1) << hex(lacking);
+  }
+}
+
+TEST(CodePageTest, LettersDigitsAndSymbolsStartALabel) {
+  struct {
+    std::int32_t page;
+    unsigned char byte;
+    bool starts;
+  } const cases[] = {
+      {437, 0x82, true},    // e acute, a letter
+      {437, 0x9B, true},    // cent sign, a symbol
+      {437, 0xB0, true},    // light shade, a symbol
+      {437, 0xFD, true},    // superscript two, a number
+      {437, 0xAD, false},   // inverted exclamation mark, punctuation
+      {437, 0xAE, false},   // left guillemet, punctuation
+      {437, 0xFF, false},   // no-break space
+      {866, 0xE0, true},    // Cyrillic er
+      {1252, 0x80, true},   // euro sign
+      {1252, 0x96, false},  // en dash
+      {1252, 0xA0, false},  // no-break space
+      {1252, 0xAD, false},  // soft hyphen, a format character
+      {1252, 0x81, false},  // undefined
+      {1252, 'A', false},   // ASCII keeps the label file's own rule
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(code_page_starts_label(page(c.page), c.byte), c.starts) << c.page << " " << int{c.byte};
+  }
+}
+
+// The tables of one page agree with one another: every letter starts a
+// label, and the no-break space is the page's byte for U+00A0.
+TEST(CodePageTest, TablesAgreeWithEachOther) {
+  for (std::int32_t number : code_page_numbers()) {
+    const CodePage& tested = page(number);
+    for (int byte = 0x80; byte < 256; ++byte) {
+      auto b = static_cast<unsigned char>(byte);
+      char32_t code_point = code_page_character(tested, b);
+      if (code_point == kNoCharacter) continue;
+      EXPECT_EQ(code_page_byte(tested, code_point), byte) << number << " " << byte;
+      if (is_letter(code_point)) {
+        EXPECT_TRUE(code_page_starts_label(tested, b)) << number << " " << byte;
+      }
+    }
+    EXPECT_EQ(code_page_no_break_space(tested), code_page_byte(tested, 0xA0)) << number;
+  }
+  EXPECT_EQ(code_page_no_break_space(page(437)), 0xFF);
+  EXPECT_EQ(code_page_no_break_space(page(1252)), 0xA0);
+}
+
+TEST(UnicodeTest, ComposesAsNfcDoes) {
+  struct {
+    char32_t base;
+    char32_t mark;
+    char32_t composed;
+  } const cases[] = {
+      {'e', 0x301, 0xE9},
+      {'E', 0x301, 0xC9},
+      {'o', 0x30B, 0x151},
+      {0x438, 0x306, 0x439},       // Cyrillic i and breve
+      {0x1EA1, 0x302, 0x1EAD},     // a with dot below, then circumflex
+      {'<', 0x338, 0x226E},        // not less-than
+      {'x', 0x301, kNoCharacter},  // no such letter
+      {0x301, 'e', kNoCharacter},  // the mark comes second
+      {0x915, 0x93C, kNoCharacter},  // Devanagari qa is excluded from composition
+      {'e', 0x1D165, kNoCharacter},  // beyond the Basic Multilingual Plane
+  };
+  for (const auto& c : cases) EXPECT_EQ(compose(c.base, c.mark), c.composed) << hex(c.base) << " " << hex(c.mark);
+}
+
+TEST(UnicodeTest, LettersOfTheBasicMultilingualPlane) {
+  for (char32_t letter : {U'A', U'z', U'\xAA', U'\xE9', U'\x2B0', U'\x410', U'\x4E00', U'\xFFDC'}) {
+    EXPECT_TRUE(is_letter(letter)) << hex(letter);
+  }
+  for (char32_t other : {U'0', U' ', U'@', U'[', U'\xD7', U'\x301', U'\x3007', U'\xA0', U'\xFFFF', U'\x10000',
+                          kNoCharacter}) {
+    EXPECT_FALSE(is_letter(other)) << hex(other);
+  }
+}
+
+#ifdef STIK_HAVE_ICONV
+// One iconv conversion, opened for the life of the object.
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)), error_(errno) {}
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  ~Iconv() {
+    if (ok()) iconv_close(handle_);
+  }
+  // iconv_open fails with (iconv_t) -1, whose bits are read here rather
+  // than made from the number.
+  bool ok() const {
+    static_assert(sizeof handle_ == sizeof(std::intptr_t));
+    std::intptr_t bits = 0;
+    std::memcpy(&bits, &handle_, sizeof bits);
+    return bits != -1;
+  }
+  // errno as iconv_open left it, for the message when it failed.
+  int error() const { return error_; }
+  // What iconv makes of in, or nothing and false if it refuses any of it.
+  bool convert(std::string in, std::string& out) {
+    char buffer[16];
+    char* from = in.data();
+    std::size_t from_left = in.size();
+    char* to = buffer;
+    std::size_t to_left = sizeof buffer;
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    std::size_t result = iconv(handle_, &from, &from_left, &to, &to_left);
+    if (result == static_cast<std::size_t>(-1) || from_left != 0) return false;
+    out.assign(buffer, sizeof buffer - to_left);
+    return true;
+  }
+
+ private:
+  iconv_t handle_;
+  int error_;
+};
+
+// A character as iconv reads it, whatever the machine's byte order.
+std::string utf32be(char32_t code_point) {
+  return {static_cast<char>(code_point >> 24), static_cast<char>(code_point >> 16 & 0xFF),
+          static_cast<char>(code_point >> 8 & 0xFF), static_cast<char>(code_point & 0xFF)};
+}
+#endif
+
+class CodePageIconvTest : public testing::TestWithParam<std::int32_t> {};
+
+// Which characters of the Basic Multilingual Plane the page has, and the
+// byte of each, and the character of every byte: all as the C library has
+// them.  The native Linux build must run it; where the C library has no
+// iconv or cannot load its converters (a statically linked program) it is
+// skipped.
+TEST_P(CodePageIconvTest, AgreesWithTheCLibrary) {
+  const std::string name = "CP" + std::to_string(GetParam());
+#ifndef STIK_HAVE_ICONV
+  GTEST_SKIP() << "this C library has no iconv to compare " << name << " with";
+#else
+  Iconv encode(name.c_str(), "UTF-32BE");
+  Iconv decode("UTF-32BE", name.c_str());
+  if (!encode.ok() || !decode.ok()) {
+    const char* why = std::strerror(encode.ok() ? decode.error() : encode.error());
+#ifdef STIK_ICONV_REQUIRED
+    FAIL() << "iconv cannot open " << name << ": " << why;
+#else
+    GTEST_SKIP() << "iconv cannot open " << name << " here (" << why
+                 << "): a statically linked program cannot load the C library's converters";
+#endif
+  }
+  const CodePage& tested = page(GetParam());
+  int differences = 0;
+  for (char32_t code_point = 0; code_point <= 0xFFFF; ++code_point) {
+    if (code_point == 0xD800) code_point = 0xE000;
+    std::string bytes;
+    int expected = encode.convert(utf32be(code_point), bytes) ? static_cast<unsigned char>(bytes[0]) : -1;
+    if (expected >= 0) {
+      ASSERT_EQ(bytes.size(), 1u) << hex(code_point);
+    }
+    if (code_page_byte(tested, code_point) != expected && ++differences <= 20) {
+      ADD_FAILURE() << hex(code_point) << ": " << code_page_byte(tested, code_point) << ", iconv " << expected;
+    }
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string character;
+    char32_t expected = kNoCharacter;
+    if (decode.convert(std::string(1, static_cast<char>(byte)), character)) {
+      ASSERT_EQ(character.size(), 4u) << byte;
+      expected = static_cast<unsigned char>(character[0]) << 24 | static_cast<unsigned char>(character[1]) << 16 |
+                 static_cast<unsigned char>(character[2]) << 8 | static_cast<unsigned char>(character[3]);
+    }
+    EXPECT_EQ(code_page_character(tested, static_cast<unsigned char>(byte)), expected) << "byte " << byte;
+  }
+  EXPECT_EQ(differences, 0);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageIconvTest,
+                         testing::ValuesIn(code_page_numbers().begin(), code_page_numbers().end()),
+                         [](const testing::TestParamInfo<std::int32_t>& info) {
+                           return "CP" + std::to_string(info.param);
+                         });
+
+// The marks of a conversion spelled out: position and character, or
+// position and !byte for an invalid sequence.
+std::string spell(const std::vector<ConversionMark>& marks) {
+  std::string text;
+  for (const ConversionMark& mark : marks) {
+    char item[32];
+    if (mark.invalid) {
+      std::snprintf(item, sizeof item, "%zu:!%02X", mark.position, static_cast<unsigned>(mark.code_point));
+    } else {
+      std::snprintf(item, sizeof item, "%zu:%s", mark.position, hex(mark.code_point).c_str());
+    }
+    if (!text.empty()) text += ' ';
+    text += item;
+  }
+  return text;
+}
+
+struct Converted {
+  std::string out;
+  std::vector<ConversionMark> marks;
+  Conversion result;
+};
+
+// Converts text into an output of out_size bytes with room for max_marks
+// marks, each followed by guards that the conversion must leave alone.
+Converted convert(std::int32_t number, std::string_view text, TextEnd end = TextEnd::Here,
+                  std::size_t out_size = 256, std::size_t max_marks = 16) {
+  constexpr std::size_t kGuard = 8;
+  constexpr ConversionMark kUntouched{12345, 0x5A5A, true};
+  std::vector<char> out(out_size + kGuard, '#');
+  std::vector<ConversionMark> marks(max_marks + kGuard, kUntouched);
+  Converted done;
+  done.result = convert_to_code_page(page(number), text, end, std::span<char>(out.data(), out_size),
+                                     std::span<ConversionMark>(marks.data(), max_marks));
+  EXPECT_LE(done.result.consumed, text.size());
+  EXPECT_LE(done.result.produced, out_size);
+  EXPECT_LE(done.result.marked, max_marks);
+  for (std::size_t i = out_size; i < out.size(); ++i) EXPECT_EQ(out[i], '#') << "written past the output";
+  for (std::size_t i = max_marks; i < marks.size(); ++i) {
+    EXPECT_EQ(marks[i].position, 12345u) << "written past the marks";
+  }
+  done.out.assign(out.data(), done.result.produced);
+  done.marks.assign(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(done.result.marked));
+  return done;
+}
+
+struct ConversionCase {
+  const char* name;
+  std::int32_t page;
+  std::string text;
+  std::string out;
+  const char* marks;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
+class ConversionTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionTest, EveryCharacterBecomesOneByte) {
+  const ConversionCase& c = GetParam();
+  Converted done = convert(c.page, c.text);
+  EXPECT_EQ(done.result.stop, ConversionStop::Done);
+  EXPECT_EQ(done.result.consumed, c.text.size());
+  EXPECT_EQ(done.out, c.out);
+  EXPECT_EQ(spell(done.marks), c.marks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConversionTest,
+    testing::Values(
+        ConversionCase{"ascii_and_controls", 437, std::string("Quay St.\0\t\x7F\n", 12),
+                       std::string("Quay St.\0\t\x7F\n", 12), ""},
+        // The same letter written whole and as e and a combining acute.
+        ConversionCase{"accented_row", 850, "Caf\xC3\xA9 cafe\xCC\x81 Mu\xCC\x88ller", "Caf\x82 caf\x82 M\x81ller", ""},
+        ConversionCase{"polish_in_852", 852, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\x9D\xA2" "d\xAB", ""},
+        ConversionCase{"polish_in_437", 437, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xA2" "d?", "0:U+0141 3:U+017A"},
+        ConversionCase{"cyrillic_with_a_breve", 866, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB8\xCC\x86",
+                       "\x8F\xE0\xA8\xA9", ""},
+        ConversionCase{"euro_in_858_not_850", 850, "\xE2\x82\xAC \xC4\xB1", "? \xD5", "0:U+20AC"},
+        ConversionCase{"euro_in_858", 858, "\xE2\x82\xAC \xC4\xB1", "\xD5 ?", "2:U+0131"},
+        ConversionCase{"mark_without_a_composed_letter", 437, "e\xCC\x84x", "e?x", "1:U+0304"},
+        ConversionCase{"second_mark_left_over", 1252, "e\xCC\x81\xCC\x81", "\xE9?", "1:U+0301"},
+        // e circumflex is in the page, e circumflex acute is not.
+        ConversionCase{"composes_as_far_as_the_page_goes", 1252, "e\xCC\x82\xCC\x81", "\xEA?", "1:U+0301"},
+        // a with dot below is not in the page, so nothing composes at all,
+        // though NFC would make one letter of the three.
+        ConversionCase{"stops_at_the_first_missing_form", 1252, "a\xCC\xA3\xCC\x82", "a??", "1:U+0323 2:U+0302"},
+        ConversionCase{"beyond_the_bmp", 1252, "\xF0\x9F\x98\x80!", "?!", "0:U+1F600"},
+        ConversionCase{"invalid_sequences", 437, "a\xE1\x80" "b\xFF\xC0\xAF\xED\xA0\x80", "a?b??????",
+                       "1:!E1 3:!FF 4:!C0 5:!AF 6:!ED 7:!A0 8:!80"},
+        ConversionCase{"cut_at_the_end_of_the_text", 437, "ab\xE2\x82", "ab?", "2:!E2"},
+        ConversionCase{"long_ascii_runs", 437,
+                       "0123456789abcdefghij\xC3\xA9klmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZe\xCC\x81",
+                       "0123456789abcdefghij\x82klmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\x82", ""},
+        ConversionCase{"empty", 1252, "", "", ""}),
+    [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+// A text with a bit of everything: ASCII runs, a composed and a decomposed
+// letter, a character the page lacks, invalid and four-byte sequences.
+const std::string kMixed =
+    "Ms Ada Fairweather, Caf\xC3\xA9 cafe\xCC\x81\xCC\x81 \xC5\x81\xC3\xB3" "d\xC5\xBA \xFF\xE1\x80 "
+    "\xF0\x9F\x98\x80 12 Quay Street, e\xCC\x82\xCC\x81";
+
+// A text cut anywhere converts, with what a first call leaves waiting given
+// again in front of the rest, to what the whole text converts to.
+TEST(ConversionPiecesTest, ACutAnywhereChangesNothing) {
+  Converted whole = convert(1252, kMixed);
+  ASSERT_EQ(whole.result.stop, ConversionStop::Done);
+  for (std::size_t cut = 0; cut <= kMixed.size(); ++cut) {
+    Converted first = convert(1252, std::string_view(kMixed).substr(0, cut), TextEnd::Later);
+    // Only an invalid sequence at the very end, which nothing can change,
+    // lets the first call convert all it was given.
+    if (first.result.stop == ConversionStop::Done) {
+      ASSERT_EQ(first.result.consumed, cut);
+      ASSERT_TRUE(cut == 0 || first.marks.back().invalid) << cut;
+    } else {
+      ASSERT_EQ(first.result.stop, ConversionStop::Waiting) << cut;
+    }
+    // What waits is a character with its marks, and a cut sequence.
+    ASSERT_LE(cut - first.result.consumed, 7u) << cut;
+    Converted rest = convert(1252, std::string_view(kMixed).substr(first.result.consumed));
+    ASSERT_EQ(rest.result.stop, ConversionStop::Done);
+    ASSERT_EQ(first.out + rest.out, whole.out) << cut;
+    for (ConversionMark& mark : rest.marks) {
+      mark.position += first.result.produced;
+      first.marks.push_back(mark);
+    }
+    ASSERT_EQ(spell(first.marks), spell(whole.marks)) << cut;
+  }
+}
+
+TEST(ConversionPiecesTest, EverythingWaitsForTheCharacterAtTheEnd) {
+  Converted ascii = convert(437, "abc", TextEnd::Later);
+  EXPECT_EQ(ascii.out, "ab");
+  EXPECT_EQ(ascii.result.stop, ConversionStop::Waiting);
+  Converted letter = convert(437, "e", TextEnd::Later);
+  EXPECT_EQ(letter.result.consumed, 0u);
+  EXPECT_EQ(letter.result.stop, ConversionStop::Waiting);
+  Converted cut = convert(437, "ab\xC3", TextEnd::Later);
+  EXPECT_EQ(cut.out, "a");
+  EXPECT_EQ(cut.result.consumed, 1u);
+  EXPECT_EQ(cut.result.stop, ConversionStop::Waiting);
+  // An invalid sequence takes no mark, so it is converted at once.
+  Converted invalid = convert(437, "ab\xFF", TextEnd::Later);
+  EXPECT_EQ(invalid.out, "ab?");
+  EXPECT_EQ(invalid.result.stop, ConversionStop::Done);
+}
+
+// However small the output or the room for marks, the conversion stops
+// before what does not fit, and going on from there gives the whole.
+TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
+  Converted whole = convert(1252, kMixed);
+  for (std::size_t out_size = 0; out_size <= whole.out.size() + 1; ++out_size) {
+    for (std::size_t max_marks : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{16}}) {
+      std::string out;
+      std::vector<ConversionMark> marks;
+      std::size_t consumed = 0;
+      for (;;) {
+        Converted part = convert(1252, std::string_view(kMixed).substr(consumed), TextEnd::Here, out_size, max_marks);
+        if (part.result.stop == ConversionStop::OutputFull) {
+          ASSERT_EQ(part.result.produced, out_size);
+        } else if (part.result.stop == ConversionStop::MarksFull) {
+          ASSERT_EQ(part.result.marked, max_marks);
+        } else {
+          ASSERT_EQ(part.result.stop, ConversionStop::Done);
+        }
+        for (ConversionMark& mark : part.marks) {
+          mark.position += out.size();
+          marks.push_back(mark);
+        }
+        out += part.out;
+        consumed += part.result.consumed;
+        if (part.result.stop == ConversionStop::Done || part.result.consumed == 0) break;
+      }
+      if (out_size == 0 || max_marks == 0) {
+        // No room at all: it gets as far as the first character that
+        // needs what is missing.
+        ASSERT_EQ(whole.out.compare(0, out.size(), out), 0) << out_size << " " << max_marks;
+        continue;
+      }
+      ASSERT_EQ(consumed, kMixed.size()) << out_size << " " << max_marks;
+      ASSERT_EQ(out, whole.out) << out_size << " " << max_marks;
+      ASSERT_EQ(spell(marks), spell(whole.marks)) << out_size << " " << max_marks;
+    }
+  }
+  Converted no_marks = convert(437, "ab\xFF" "c", TextEnd::Here, 16, 0);
+  EXPECT_EQ(no_marks.out, "ab");
+  EXPECT_EQ(no_marks.result.consumed, 2u);
+  EXPECT_EQ(no_marks.result.stop, ConversionStop::MarksFull);
+  Converted tight = convert(437, "ab\xC3\xA9" "c", TextEnd::Here, 3);
+  EXPECT_EQ(tight.out, "ab\x82");
+  EXPECT_EQ(tight.result.consumed, 4u);
+  EXPECT_EQ(tight.result.stop, ConversionStop::OutputFull);
+}
+
+// Keeps the size of every write as well as the bytes.
+class RecordingSink final : public ByteSink {
+ public:
+  std::size_t write(const char* data, std::size_t size) override {
+    sizes.push_back(size);
+    return inner.write(data, size);
+  }
+  bool close() override { return inner.close(); }
+
+  MemorySink inner;
+  std::vector<std::size_t> sizes;
+};
+
+TEST(CodePageToUtf8SinkTest, TheUpperHalfGoesOutAsUtf8) {
+  MemorySink log;
+  auto sink = std::make_unique<CodePageToUtf8Sink>(page(1252), log);
+  std::string text = "Caf\xE9 \x80 \x81\x8D.\n";
+  ASSERT_EQ(sink->write(text.data(), text.size()), text.size());
+  EXPECT_EQ(log.bytes, "Caf\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD\xEF\xBF\xBD.\n");
+  MemorySink screen;
+  auto dos = std::make_unique<CodePageToUtf8Sink>(page(437), screen);
+  ASSERT_EQ(dos->write("\xB0\xFF\x9B", 3), 3U);
+  EXPECT_EQ(screen.bytes, "\xE2\x96\x91\xC2\xA0\xC2\xA2");
+  EXPECT_TRUE(dos->close());
+  EXPECT_TRUE(screen.closed);
+}
+
+// Every byte of every page goes out as UTF-8 and converts back to itself.
+TEST(CodePageToUtf8SinkTest, EveryByteComesBackThroughTheConversion) {
+  for (std::int32_t number : code_page_numbers()) {
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte) {
+      auto b = static_cast<unsigned char>(byte);
+      if (code_page_character(page(number), b) != kNoCharacter) bytes += static_cast<char>(b);
+    }
+    MemorySink utf8;
+    auto sink = std::make_unique<CodePageToUtf8Sink>(page(number), utf8);
+    ASSERT_EQ(sink->write(bytes.data(), bytes.size()), bytes.size());
+    Converted back = convert(number, utf8.bytes, TextEnd::Here, 512);
+    EXPECT_EQ(back.out, bytes) << number;
+    EXPECT_EQ(spell(back.marks), "") << number;
+  }
+}
+
+TEST(CodePageToUtf8SinkTest, LongWritesGoOutABufferAtATime) {
+  const std::size_t size = 3 * CodePageToUtf8Sink::kBufferSize;
+  for (std::size_t lead : {0, 1, 2, 3}) {
+    RecordingSink log;
+    auto sink = std::make_unique<CodePageToUtf8Sink>(page(437), log);
+    std::string text = std::string(lead, 'x') + std::string(size, '\xB0') + "end";
+    std::string expected = std::string(lead, 'x');
+    for (std::size_t i = 0; i < size; ++i) expected += "\xE2\x96\x91";
+    expected += "end";
+    ASSERT_EQ(sink->write(text.data(), text.size()), text.size());
+    EXPECT_EQ(log.inner.bytes, expected) << lead;
+    EXPECT_GE(log.sizes.size(), 9u);
+    for (std::size_t written : log.sizes) EXPECT_LE(written, CodePageToUtf8Sink::kBufferSize);
+  }
+}
+
+TEST(CodePageToUtf8SinkTest, FailuresPassBack) {
+  MemorySink log;
+  log.fail_after = 4;
+  log.close_result = false;
+  auto sink = std::make_unique<CodePageToUtf8Sink>(page(850), log);
+  EXPECT_EQ(sink->write("ab", 2), 2U);
+  // Of the two characters, the first went out in part: neither counts.
+  EXPECT_EQ(sink->write("\x82\x82", 2), 0U);
+  EXPECT_FALSE(sink->close());
+  EXPECT_TRUE(log.closed);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Writes common/code_page_tables.cc: the printers' code pages and the bits of
+Unicode that converting label files to them needs.
+
+The code pages come from Python's codecs and the character properties from
+its unicodedata.  Before anything is written, every page is checked against
+the C library's iconv (through ctypes) for every character of the Basic
+Multilingual Plane and every byte, so that the programs agree with what the
+rest of the system does with the same page; where iconv cannot be opened the
+check is skipped with a warning.
+
+    python3 common/make_code_page_tables.py           writes the file
+    python3 common/make_code_page_tables.py --check   fails if it is stale
+"""
+
+import codecs
+import ctypes
+import ctypes.util
+import os
+import re
+import sys
+import unicodedata
+
+PAGES = (437, 850, 852, 858, 866, 1252)
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUTPUT = os.path.join(HERE, "code_page_tables.cc")
+HEADER = os.path.join(HERE, "code_page_tables.h")
+BMP = range(0x10000)
+
+
+def is_surrogate(code_point):
+    return 0xD800 <= code_point <= 0xDFFF
+
+
+def byte_of(upper, code_point):
+    """The page's byte for a character, as bytes, or None; upper is what
+    page_characters gives, with the reverse memoised beside it."""
+    if code_point < 0x80:
+        return bytes([code_point])
+    byte = upper.reverse.get(code_point)
+    return None if byte is None else bytes([byte])
+
+
+class UpperHalf(list):
+    """The character of each byte 0x80-0xFF, None where there is none, and
+    the byte of each character."""
+
+    def __init__(self, characters):
+        super().__init__(characters)
+        self.reverse = {c: 0x80 + i for i, c in enumerate(characters) if c is not None}
+
+
+def page_characters(page):
+    """The character of each byte 0x80-0xFF of a page, None where it has none."""
+    codec = codecs.lookup("cp%d" % page)
+    for byte in range(0x80):
+        if codec.decode(bytes([byte]))[0] != chr(byte):
+            sys.exit("cp%d: byte 0x%02X is not ASCII" % (page, byte))
+    upper = []
+    for byte in range(0x80, 0x100):
+        try:
+            upper.append(ord(codec.decode(bytes([byte]))[0]))
+        except UnicodeDecodeError:
+            upper.append(None)
+    upper = UpperHalf(upper)
+    defined = [c for c in upper if c is not None]
+    if len(set(defined)) != len(defined) or min(defined) < 0x80 or max(defined) > 0xFFFF:
+        sys.exit("cp%d: the upper half is not one BMP character a byte, each from U+0080 up" % page)
+    # The reverse must be exactly the inverse: no character of the BMP that
+    # the codec encodes but does not decode to (a best fit).
+    for code_point in BMP:
+        if is_surrogate(code_point):
+            continue
+        try:
+            encoded = chr(code_point).encode("cp%d" % page)
+        except UnicodeEncodeError:
+            encoded = None
+        if encoded != byte_of(upper, code_point):
+            sys.exit("cp%d: U+%04X encodes to %r, not %r" % (page, code_point, encoded, byte_of(upper, code_point)))
+    return upper
+
+
+class Iconv:
+    """The C library's iconv, one character at a time."""
+
+    def __init__(self):
+        name = ctypes.util.find_library("c")
+        self.libc = ctypes.CDLL(name, use_errno=True) if name else None
+        if self.libc is None:
+            return
+        self.libc.iconv_open.restype = ctypes.c_void_p
+        self.libc.iconv_open.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        self.libc.iconv.restype = ctypes.c_size_t
+        self.libc.iconv.argtypes = [ctypes.c_void_p,
+                                    ctypes.POINTER(ctypes.c_char_p), ctypes.POINTER(ctypes.c_size_t),
+                                    ctypes.POINTER(ctypes.c_char_p), ctypes.POINTER(ctypes.c_size_t)]
+        self.libc.iconv_close.argtypes = [ctypes.c_void_p]
+
+    def open(self, to, source):
+        if self.libc is None:
+            return None
+        handle = self.libc.iconv_open(to.encode(), source.encode())
+        return None if handle in (None, ctypes.c_void_p(-1).value) else handle
+
+    def convert(self, handle, data):
+        """What iconv makes of data, or None if it refuses any of it."""
+        source = ctypes.create_string_buffer(data, len(data))
+        target = ctypes.create_string_buffer(16)
+        source_at = ctypes.c_char_p(ctypes.addressof(source))
+        target_at = ctypes.c_char_p(ctypes.addressof(target))
+        source_left = ctypes.c_size_t(len(data))
+        target_left = ctypes.c_size_t(16)
+        self.libc.iconv(handle, None, None, None, None)
+        result = self.libc.iconv(handle, ctypes.byref(source_at), ctypes.byref(source_left),
+                                 ctypes.byref(target_at), ctypes.byref(target_left))
+        if result == ctypes.c_size_t(-1).value or source_left.value != 0:
+            return None
+        return target.raw[:16 - target_left.value]
+
+    def close(self, handle):
+        self.libc.iconv_close(handle)
+
+
+def check_against_iconv(page, upper, iconv):
+    """Returns the disagreements between the tables and iconv, or None if
+    iconv has no such page."""
+    encode = iconv.open("CP%d" % page, "UTF-32BE")
+    decode = iconv.open("UTF-32BE", "CP%d" % page)
+    if encode is None or decode is None:
+        return None
+    found = []
+    for code_point in BMP:
+        if is_surrogate(code_point):
+            continue
+        ours = byte_of(upper, code_point)
+        theirs = iconv.convert(encode, code_point.to_bytes(4, "big"))
+        if ours != theirs:
+            found.append("U+%04X: ours %r, iconv %r" % (code_point, ours, theirs))
+    for byte in range(0x100):
+        ours = byte if byte < 0x80 else upper[byte - 0x80]
+        theirs = iconv.convert(decode, bytes([byte]))
+        theirs = int.from_bytes(theirs, "big") if theirs else None
+        if ours != theirs:
+            found.append("byte 0x%02X: ours %r, iconv %r" % (byte, ours, theirs))
+    iconv.close(encode)
+    iconv.close(decode)
+    return found
+
+
+def starts_label(code_point):
+    return code_point is not None and unicodedata.category(chr(code_point))[0] in "LNS"
+
+
+def composition_pairs():
+    """(base, mark, composed) for each canonical composition that NFC makes,
+    all three in the BMP, in ascending order of base and mark."""
+    pairs = []
+    for composed in BMP:
+        if is_surrogate(composed):
+            continue
+        decomposition = unicodedata.decomposition(chr(composed))
+        if not decomposition or decomposition.startswith("<"):
+            continue
+        parts = [int(part, 16) for part in decomposition.split()]
+        if len(parts) != 2 or max(parts) > 0xFFFF:
+            continue
+        # Singletons and the composition exclusions decompose but never
+        # compose again: NFC itself says which pairs count.
+        if unicodedata.normalize("NFC", chr(parts[0]) + chr(parts[1])) == chr(composed):
+            pairs.append((parts[0], parts[1], composed))
+    return sorted(pairs)
+
+
+def letter_ranges():
+    ranges = []
+    for code_point in BMP:
+        if unicodedata.category(chr(code_point)).startswith("L"):
+            if ranges and ranges[-1][1] == code_point - 1:
+                ranges[-1][1] = code_point
+            else:
+                ranges.append([code_point, code_point])
+    return ranges
+
+
+def numbers(values, digits, per_line, indent):
+    """values as C++ hexadecimal literals, per_line to a line."""
+    text = ["0x%0*X" % (digits, value) for value in values]
+    lines = [", ".join(text[i:i + per_line]) for i in range(0, len(text), per_line)]
+    return (",\n" + " " * indent).join(lines)
+
+
+def header_constant(name):
+    """A size that code_page_tables.h fixes, read from it so that the two
+    cannot disagree."""
+    with open(HEADER, encoding="ascii") as header:
+        found = re.search(r"\b%s = (?:[a-z:_0-9]+\{)?(0x[0-9A-Fa-f]+|[0-9]+)\}?" % name, header.read())
+    if not found:
+        sys.exit("%s: no %s" % (HEADER, name))
+    return int(found.group(1), 0)
+
+
+class BlockPool:
+    """Blocks of equal size, each kept once; block 0 is all zeros."""
+
+    def __init__(self, size):
+        self.blocks = [(0,) * size]
+        self.index = {self.blocks[0]: 0}
+
+    def add(self, block):
+        block = tuple(block)
+        if block not in self.index:
+            self.index[block] = len(self.blocks)
+            self.blocks.append(block)
+        return self.index[block]
+
+
+def code_page_entry(page, upper, byte_pool):
+    block_size = header_constant("kCharacterBlockSize")
+    limit = header_constant("kPageCharacterLimit")
+    if max(c for c in upper if c is not None) >= limit:
+        sys.exit("cp%d has characters from kPageCharacterLimit up" % page)
+    byte_blocks = []
+    for first in range(0, limit, block_size):
+        byte_blocks.append(byte_pool.add(
+            upper.reverse.get(c, 0) if c >= 0x80 else 0 for c in range(first, first + block_size)))
+    label_starts = [0] * 16
+    for i, c in enumerate(upper):
+        if starts_label(c):
+            label_starts[i >> 3] |= 1 << (i & 7)
+    no_break_space = 0x80 + upper.index(0xA0) if 0xA0 in upper else -1
+    return "\n".join([
+        "    {%d," % page,
+        "     {" + numbers([c or 0 for c in upper], 4, 8, 6) + "},",
+        "     {" + numbers(byte_blocks, 2, 16, 6) + "},",
+        "     {" + numbers(label_starts, 2, 16, 6) + "},",
+        "     %s}," % (("0x%02X" % no_break_space) if no_break_space >= 0 else "-1"),
+    ])
+
+
+def mark_blocks(pairs):
+    """Which characters are second in a pair, as a bitmap a block at a time:
+    the block of each 256 characters of the BMP, and the blocks."""
+    block_size = header_constant("kMarkBlockSize")
+    marks = set(mark for _, mark, _ in pairs)
+    pool = BlockPool(block_size // 8)
+    which = []
+    for first in range(0, 0x10000, block_size):
+        bits = [0] * (block_size // 8)
+        for c in range(first, first + block_size):
+            if c in marks:
+                bits[(c - first) >> 3] |= 1 << ((c - first) & 7)
+        which.append(pool.add(bits))
+    return which, pool.blocks
+
+
+def block_rows(blocks, digits, per_line):
+    return ",\n".join("    {" + numbers(block, digits, per_line, 5) + "}" for block in blocks)
+
+
+def generate():
+    iconv = Iconv()
+    entries = []
+    byte_pool = BlockPool(header_constant("kCharacterBlockSize"))
+    for page in PAGES:
+        upper = page_characters(page)
+        disagreements = check_against_iconv(page, upper, iconv)
+        if disagreements is None:
+            print("warning: iconv has no CP%d here; its table is unchecked" % page, file=sys.stderr)
+        elif disagreements:
+            sys.exit("CP%d differs from iconv:\n  " % page + "\n  ".join(disagreements[:20]))
+        entries.append(code_page_entry(page, upper, byte_pool))
+    if len(byte_pool.blocks) > 256:
+        sys.exit("more blocks of bytes than a byte can number")
+    pairs = composition_pairs()
+    which_marks, mark_bits = mark_blocks(pairs)
+    letters = letter_ranges()
+    return "\n".join([
+        "// Generated by common/make_code_page_tables.py from Python's codecs and",
+        "// unicodedata (Unicode %s), checked against the C library's iconv; do" % unicodedata.unidata_version,
+        "// not edit.  Made by: python3 common/make_code_page_tables.py",
+        "#include \"common/code_page_tables.h\"",
+        "",
+        "static_assert(kCodePageCount == %d, \"code_page_tables.h counts the pages\");" % len(PAGES),
+        "const CodePage kCodePages[kCodePageCount] = {",
+        "\n".join(entries),
+        "};",
+        "const std::int32_t kCodePageNumbers[kCodePageCount] = {%s};" % ", ".join(str(page) for page in PAGES),
+        "",
+        "const std::uint8_t kByteBlocks[][kCharacterBlockSize] = {",
+        block_rows(byte_pool.blocks, 2, 16) + "};",
+        "",
+        "const std::size_t kCompositionCount = %d;" % len(pairs),
+        "const std::uint32_t kCompositionKeys[] = {",
+        "    " + numbers([base << 16 | mark for base, mark, _ in pairs], 8, 6, 4) + "};",
+        "const std::uint16_t kComposedCharacters[] = {",
+        "    " + numbers([composed for _, _, composed in pairs], 4, 8, 4) + "};",
+        "const std::uint8_t kMarkBlockOf[kMarkBlockCount] = {",
+        "    " + numbers(which_marks, 2, 16, 4) + "};",
+        "const std::uint8_t kMarkBlocks[][kMarkBlockSize / 8] = {",
+        block_rows(mark_bits, 2, 16) + "};",
+        "",
+        "const std::size_t kLetterRangeCount = %d;" % len(letters),
+        "const std::uint16_t kLetterFirst[] = {",
+        "    " + numbers([first for first, _ in letters], 4, 8, 4) + "};",
+        "const std::uint16_t kLetterLast[] = {",
+        "    " + numbers([last for _, last in letters], 4, 8, 4) + "};",
+        "",
+    ])
+
+
+def main():
+    text = generate()
+    if sys.argv[1:] == ["--check"]:
+        with open(OUTPUT, encoding="ascii") as current:
+            if current.read() != text:
+                sys.exit("%s is not what %s writes: run it again" % (OUTPUT, sys.argv[0]))
+        return
+    if sys.argv[1:]:
+        sys.exit(__doc__)
+    with open(OUTPUT, "w", encoding="ascii") as out:
+        out.write(text)
+
+
+if __name__ == "__main__":
+    main()
