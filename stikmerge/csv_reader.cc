@@ -114,14 +114,36 @@ CsvStatus CsvReader::next_record() {
   return read_record(record_, false);
 }
 
-CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
-  if (finished_) return CsvStatus::End;
-  // Empty lines before the record are passed over.
+int CsvReader::first_byte_of_record() {
   int c = next_byte();
   while (is_line_break(c)) {
     count_line_break(c);
     c = next_byte();
   }
+  return c;
+}
+
+int CsvReader::read_quoted(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed) {
+  for (;;) {
+    int c = next_byte();
+    if (c == kFailed) return kFailed;
+    if (c == kEnd) return kUnterminated;
+    if (c == '"') {
+      // A doubled quote is one quote of text; any other quote closes the
+      // field, and what follows it is read as unquoted text.
+      c = next_byte();
+      if (c != '"') return c;
+    } else if (is_line_break(c)) {
+      count_line_break(c);
+      c = ' ';
+    }
+    into.add(field, static_cast<char>(c), kept, allowed);
+  }
+}
+
+CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
+  if (finished_) return CsvStatus::End;
+  int c = first_byte_of_record();
   if (c == kEnd) return CsvStatus::End;
   into.clear(line_);
   if (c == kFailed) return fail(CsvErrorKind::ReadError, line_, line_, 0);
@@ -133,33 +155,10 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
   const std::size_t allowed = is_header ? SIZE_MAX : header_.fields_read_;
   std::size_t field = 0;
   into.begin_field(field, kept);
-  bool begun = false;          // a byte of the field has been taken
-  bool quoted = false;         // inside the quotes of a quoted field
-  bool quote_pending = false;  // a quote seen inside them: a doubled quote or the closing one
-  std::uint64_t quote_line = 0;
+  bool begun = false;            // a byte of the field has been taken
   std::uint64_t extra_line = 0;  // where the first field beyond the header's begins, or 0
-  for (;; c = next_byte()) {
+  while (c != kEnd) {
     if (c == kFailed) return fail(CsvErrorKind::ReadError, line_, into.line_, field);
-    if (c == kEnd) {
-      if (quoted && !quote_pending) return fail(CsvErrorKind::UnterminatedQuote, quote_line, into.line_, field);
-      break;
-    }
-    if (quoted) {
-      if (quote_pending) {
-        quote_pending = false;
-        if (c != '"') quoted = false;  // the quote closed the field: c is read as unquoted text
-      } else if (c == '"') {
-        quote_pending = true;
-        continue;
-      } else if (is_line_break(c)) {
-        count_line_break(c);
-        c = ' ';
-      }
-      if (quoted) {
-        into.add(field, static_cast<char>(c), kept, allowed);
-        continue;
-      }
-    }
     if (is_line_break(c)) {
       count_line_break(c);
       break;
@@ -169,21 +168,27 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
       if (field == allowed && extra_line == 0) extra_line = line_;
       into.begin_field(field, kept);
       begun = false;
+    } else if (c == '"' && !begun) {
+      begun = true;
+      std::uint64_t quote_line = line_;
+      c = read_quoted(into, field, kept, allowed);
+      if (c == kUnterminated) return fail(CsvErrorKind::UnterminatedQuote, quote_line, into.line_, field);
       continue;
-    }
-    if (c == '"' && !begun) {
-      quoted = true;
-      quote_line = line_;
     } else {
+      begun = true;
       into.add(field, static_cast<char>(c), kept, allowed);
     }
-    begun = true;
+    c = next_byte();
   }
+  return finish_record(into, is_header, field, extra_line);
+}
 
-  std::size_t fields = field == SIZE_MAX ? field : field + 1;
+CsvStatus CsvReader::finish_record(CsvRecord& into, bool is_header, std::size_t last_field, std::uint64_t extra_line) {
+  const std::size_t kept = is_header ? kCsvMaxFields : header_.count_;
+  std::size_t fields = last_field == SIZE_MAX ? last_field : last_field + 1;
   into.fields_read_ = fields;
   into.count_ = fields < kept ? fields : kept;
-  if (extra_line != 0) return fail(CsvErrorKind::TooManyFields, extra_line, into.line_, allowed);
+  if (extra_line != 0) return fail(CsvErrorKind::TooManyFields, extra_line, into.line_, header_.fields_read_);
   // A short record has the header's fields all the same, the missing ones
   // empty.
   if (!is_header) {

@@ -178,6 +178,19 @@ class CsvReader {
   // Reads one record into into: the header, or a data record checked
   // against the header.
   CsvStatus read_record(CsvRecord& into, bool is_header);
+  // Passes over the empty lines before a record and returns its first byte,
+  // kEnd or kFailed.
+  int first_byte_of_record();
+  // Reads the rest of a quoted field, whose opening quote has been taken,
+  // into field of into; returns the byte after the closing quote, kEnd,
+  // kFailed, or kUnterminated when the file ends inside the quotes.
+  static constexpr int kUnterminated = -3;
+  int read_quoted(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed);
+  // Counts the fields of a record read to its end, last_field being the
+  // index of its last, and checks them against the header's;
+  // extra_line is the line the first field beyond the header's begins on,
+  // or 0.
+  CsvStatus finish_record(CsvRecord& into, bool is_header, std::size_t last_field, std::uint64_t extra_line);
   // True when c separates fields.  While the separator is being settled,
   // each of the candidates does, and the ones seen are marked.
   bool separates(int c) {

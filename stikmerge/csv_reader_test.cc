@@ -179,7 +179,7 @@ TEST(CsvReaderTest, ReadErrorAfterALineEndIsNoEndOfFile) {
 // A source that claims to have read more than it was given room for.
 class OverreadingSource final : public ByteSource {
  public:
-  long read(char*, std::size_t size) override { return static_cast<long>(size) + 1; }
+  long read(char* /*data*/, std::size_t size) override { return static_cast<long>(size) + 1; }
 };
 
 TEST(CsvReaderTest, SourceThatOverreadsCountsAsFailed) {

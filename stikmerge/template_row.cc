@@ -1,5 +1,6 @@
 #include "stikmerge/template_row.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -14,12 +15,7 @@ std::string_view trim_blanks(std::string_view text) {
   return text;
 }
 
-bool blanks_only(std::string_view text) {
-  for (char c : text) {
-    if (!is_blank(c)) return false;
-  }
-  return true;
-}
+bool blanks_only(std::string_view text) { return std::ranges::all_of(text, is_blank); }
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
