@@ -206,6 +206,8 @@ class CsvReader {
     ++line_;
     lf_completes_cr_ = c == '\r';
   }
+  // Keeps the error for error() and returns Error; after an error that
+  // leaves nothing to read, every later call returns End.
   CsvStatus fail(CsvErrorKind kind, std::uint64_t line, std::uint64_t record_line, std::size_t field);
 
   ByteSource* source_;
