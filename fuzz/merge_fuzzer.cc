@@ -1,0 +1,405 @@
+// Feeds arbitrary CSV files and template rows through the CSV reader and the
+// template filler, and checks them against a plain reference written here
+// with std::string and no limits: every record, error and line number must
+// be the reference's, every field the reference's field or, where the
+// reader reports a cut, the part of it the limits keep; every template error
+// must be the reference's, and every filled row the reference's text or a
+// cut of it that fits its buffer.
+//
+// Input: one byte that sets how many bytes each read of the file returns,
+// one that sets the size of the buffer rows are filled into, one that sets
+// where a read fails (or that none does), one that chooses the separator
+// (settled from the header, or one given), then the template row up to the
+// first newline, then the CSV file.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stikmerge/csv_reader.h"
+#include "stikmerge/template_row.h"
+#include "tests/support/memory_streams.h"
+
+namespace {
+
+void check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "mismatch: %s\n", what);
+    std::abort();
+  }
+}
+
+// What the reference makes of a file: the header, then the records and
+// errors in order.
+struct Event {
+  bool is_error = false;
+  std::uint64_t line = 0;  // the line the record begins on
+  std::vector<std::string> fields;
+  CsvError error;
+};
+
+struct ReferenceFile {
+  std::optional<Event> header;  // absent when the file holds no record
+  std::vector<Event> records;
+};
+
+// The reference reader, over the whole of the bytes that the source gives
+// before it ends or, when fails is set, before it fails.
+class ReferenceReader {
+ public:
+  ReferenceReader(std::string_view bytes, bool fails, std::optional<char> separator)
+      : bytes_(bytes), fails_(fails), separator_(separator) {
+    if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  }
+
+  ReferenceFile read() {
+    ReferenceFile file;
+    std::optional<Event> header = record(true);
+    if (!header) return file;
+    file.header = header;
+    if (header->is_error) return file;
+    header_fields_ = header->fields.size();
+    while (std::optional<Event> next = record(false)) {
+      file.records.push_back(*next);
+      if (next->is_error && next->error.kind != CsvErrorKind::TooManyFields) break;
+    }
+    return file;
+  }
+
+ private:
+  bool at_end() const { return pos_ >= bytes_.size(); }
+  static bool is_line_break(char c) { return c == '\r' || c == '\n'; }
+  // Takes the line break at pos_: CR LF, LF or CR.
+  void take_line_break() {
+    if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+  }
+  static Event error(CsvErrorKind kind, std::uint64_t line, std::uint64_t record_line, std::size_t field) {
+    Event event;
+    event.is_error = true;
+    event.error = CsvError{kind, line, record_line, field};
+    return event;
+  }
+  // True when c separates fields of a record; the header, while the
+  // separator is being settled, is split at every candidate, and the ones
+  // it uses are marked in kinds_.
+  bool separates(char c, bool is_header) {
+    if (is_header && !separator_) {
+      unsigned kind = c == ',' ? 1U : c == ';' ? 2U : c == '\t' ? 4U : 0U;
+      kinds_ |= kind;
+      return kind != 0;
+    }
+    return separator_ && c == *separator_;
+  }
+
+  // Reads the quoted field whose opening quote is at pos_ onto the end of
+  // text; returns false, with the error in event, when the file or the
+  // bytes end inside it.
+  bool quoted(std::string& text, Event& event, std::size_t field) {
+    std::uint64_t quote_line = line_;
+    for (++pos_;;) {
+      if (at_end()) {
+        event = error(fails_ ? CsvErrorKind::ReadError : CsvErrorKind::UnterminatedQuote, fails_ ? line_ : quote_line,
+                      event.line, field);
+        return false;
+      }
+      char c = bytes_[pos_];
+      if (c == '"' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '"') {
+        text += '"';
+        pos_ += 2;
+      } else if (c == '"') {
+        ++pos_;
+        return true;
+      } else if (is_line_break(c)) {
+        take_line_break();
+        text += ' ';
+      } else {
+        text += c;
+        ++pos_;
+      }
+    }
+  }
+
+  std::optional<Event> record(bool is_header) {
+    while (!at_end() && is_line_break(bytes_[pos_])) take_line_break();
+    if (at_end()) {
+      if (fails_) return error(CsvErrorKind::ReadError, line_, line_, 0);
+      return std::nullopt;
+    }
+    Event event;
+    event.line = line_;
+    event.fields.emplace_back();
+    std::vector<std::uint64_t> field_lines{line_};
+    bool begun = false;
+    kinds_ = 0;
+    while (!at_end() && !is_line_break(bytes_[pos_])) {
+      char c = bytes_[pos_];
+      if (c == '"' && !begun) {
+        begun = true;
+        if (!quoted(event.fields.back(), event, event.fields.size() - 1)) return event;
+      } else if (separates(c, is_header)) {
+        ++pos_;
+        event.fields.emplace_back();
+        field_lines.push_back(line_);
+        begun = false;
+      } else {
+        ++pos_;
+        event.fields.back() += c;
+        begun = true;
+      }
+    }
+    if (at_end() && fails_) return error(CsvErrorKind::ReadError, line_, event.line, event.fields.size() - 1);
+    if (!at_end()) take_line_break();
+    return finished(event, field_lines, is_header);
+  }
+
+  // The record read whole, or the error its fields make.
+  Event finished(const Event& event, const std::vector<std::uint64_t>& field_lines, bool is_header) {
+    if (!is_header && event.fields.size() > header_fields_) {
+      return error(CsvErrorKind::TooManyFields, field_lines[header_fields_], event.line, header_fields_);
+    }
+    if (is_header && !separator_) {
+      if (kinds_ != 0 && kinds_ != 1 && kinds_ != 2 && kinds_ != 4) {
+        return error(CsvErrorKind::AmbiguousSeparator, event.line, event.line, 0);
+      }
+      if (kinds_ != 0) separator_ = kinds_ == 1 ? ',' : kinds_ == 2 ? ';' : '\t';
+    }
+    return event;
+  }
+
+  std::string_view bytes_;
+  bool fails_;
+  std::optional<char> separator_;
+  std::size_t pos_ = 0;
+  std::uint64_t line_ = 1;
+  std::size_t header_fields_ = 0;
+  unsigned kinds_ = 0;
+};
+
+// Checks one record as read against the reference's fields: the number of
+// fields, and each field whole or, where the limits cut it, as much of it as
+// they keep, taken field by field until the record's room runs out.
+void check_record(const CsvRecord& got, const std::vector<std::string>& fields, std::size_t kept_fields) {
+  check(got.fields_read() == fields.size(), "number of fields read");
+  check(got.field_count() == kept_fields, "number of fields kept");
+  check(got.field_count() <= kCsvMaxFields, "more fields than the limit");
+  std::size_t room = kCsvMaxRecordBytes;
+  std::size_t first_cut = CsvRecord::kNoField;
+  for (std::size_t i = 0; i < fields.size() || i < kept_fields; ++i) {
+    std::string whole = i < fields.size() ? fields[i] : std::string();
+    if (i >= kept_fields) {
+      if (!whole.empty() && first_cut == CsvRecord::kNoField) first_cut = i;
+      continue;
+    }
+    std::size_t keep = whole.size();
+    if (keep > kCsvMaxFieldBytes) keep = kCsvMaxFieldBytes;
+    if (keep > room) keep = room;
+    room -= keep;
+    check(got.field(i) == std::string_view(whole).substr(0, keep), "field differs from the reference");
+    check(got.field_cut(i) == (keep < whole.size()), "cut mark of a field");
+    if (keep < whole.size() && first_cut == CsvRecord::kNoField) first_cut = i;
+  }
+  check(got.first_cut_field() == first_cut, "first field cut");
+  check(got.cut() == (first_cut != CsvRecord::kNoField), "record cut mark");
+}
+
+void check_error(const CsvError& got, const CsvError& expected) {
+  check(got.kind == expected.kind, "error kind");
+  check(got.line == expected.line, "error line");
+  check(got.record_line == expected.record_line, "error record line");
+  check(got.field == expected.field, "error field");
+}
+
+// The reference template row: its text and field names in order, or an error.
+struct ReferencePart {
+  bool is_field = false;
+  std::string text;
+  std::size_t position = 0;
+};
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(std::string_view text) {
+  std::size_t from = 0;
+  std::size_t to = text.size();
+  while (from < to && is_blank(text[from])) ++from;
+  while (to > from && is_blank(text[to - 1])) --to;
+  return std::string(text.substr(from, to - from));
+}
+
+TemplateError reference_parse(std::string_view row, std::vector<ReferencePart>& parts) {
+  if (row.size() > TemplateRow::kMaxBytes) return TemplateError{TemplateErrorKind::TooLong, TemplateRow::kMaxBytes, {}};
+  std::string literal;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    char c = row[i];
+    if ((c == '{' || c == '}') && i + 1 < row.size() && row[i + 1] == c) {
+      literal += c;
+      ++i;
+    } else if (c == '}') {
+      return TemplateError{TemplateErrorKind::StrayCloseBrace, i, {}};
+    } else if (c == '{') {
+      std::size_t close = i + 1;
+      while (close < row.size() && row[close] != '{' && row[close] != '}') ++close;
+      if (close == row.size() || row[close] == '{') return TemplateError{TemplateErrorKind::UnclosedBrace, i, {}};
+      std::string name = trimmed(row.substr(i + 1, close - i - 1));
+      if (name.empty()) return TemplateError{TemplateErrorKind::EmptyName, i, {}};
+      if (!literal.empty()) parts.push_back(ReferencePart{false, literal, 0});
+      literal.clear();
+      parts.push_back(ReferencePart{true, name, i});
+      i = close;
+    } else {
+      literal += c;
+    }
+  }
+  if (!literal.empty()) parts.push_back(ReferencePart{false, literal, 0});
+  return TemplateError{};
+}
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] + 32) : a[i];
+    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] + 32) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Fills the reference row from record and checks the filled row against it.
+void check_fill(const TemplateRow& row, const std::vector<ReferencePart>& parts,
+                const std::vector<std::size_t>& indices, const CsvRecord& record, std::size_t room) {
+  std::string expected;
+  bool has_fields = false;
+  bool fields_empty = true;
+  bool text_separates = true;
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    if (parts[p].is_field) {
+      std::string_view field = record.field(indices[p]);
+      has_fields = true;
+      for (char c : field) fields_empty = fields_empty && is_blank(c);
+      expected += field;
+    } else {
+      for (char c : parts[p].text) {
+        text_separates = text_separates && (is_blank(c) || c == ',' || c == ';' || c == '/' || c == '-');
+      }
+      expected += parts[p].text;
+    }
+  }
+  // The buffer is exactly room bytes on the heap, so that a write past it
+  // is caught.
+  std::vector<char> buffer(room);
+  FilledRow filled = row.fill(record, std::span<char>(buffer.data(), buffer.size()));
+  check(filled.text.size() <= room, "filled row longer than its buffer");
+  check(room == 0 || filled.text.data() == buffer.data(), "filled row outside its buffer");
+  check(filled.dropped == (has_fields && fields_empty && text_separates), "drop rule");
+  if (expected.size() <= room) {
+    check(!filled.cut, "row cut that fits");
+    check(filled.text == expected, "filled row differs from the reference");
+    return;
+  }
+  check(filled.cut, "row that does not fit is not marked cut");
+  check(expected.compare(0, filled.text.size(), filled.text) == 0, "cut row is not the start of the reference");
+  // At most the three bytes of a UTF-8 sequence begun are given up.
+  check(filled.text.size() + 3 >= room, "cut row shorter than it needs to be");
+}
+
+// Parses template_text and resolves it against header, as the reference
+// does; returns true when the row can be filled, with its parts and the
+// header index of each field part.
+bool check_template(TemplateRow& row, std::string_view template_text, const CsvRecord& header,
+                    std::size_t kept_fields, std::vector<ReferencePart>& parts, std::vector<std::size_t>& indices) {
+  TemplateError parsed = row.parse(template_text);
+  TemplateError expected_parse = reference_parse(template_text, parts);
+  check(parsed.kind == expected_parse.kind, "template error kind");
+  check(parsed.position == expected_parse.position, "template error position");
+  if (!parsed.ok()) return false;
+  indices.assign(parts.size(), 0);
+  TemplateError resolved = row.resolve(header);
+  TemplateError expected_resolve;
+  for (std::size_t p = 0; p < parts.size() && expected_resolve.ok(); ++p) {
+    if (!parts[p].is_field) continue;
+    std::size_t i = 0;
+    while (i < kept_fields && !same_name(parts[p].text, trimmed(header.field(i)))) ++i;
+    if (i == kept_fields) expected_resolve = TemplateError{TemplateErrorKind::UnknownField, parts[p].position, parts[p].text};
+    indices[p] = i;
+  }
+  check(resolved.kind == expected_resolve.kind, "resolve error kind");
+  check(resolved.position == expected_resolve.position, "resolve error position");
+  check(resolved.name == expected_resolve.name, "resolve error name");
+  return resolved.ok();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  // Most inputs are served a few bytes a read; the rest in reads as large
+  // as the reader asks for.
+  std::size_t chunk = kCsvReadBlockBytes;
+  if (data[0] < 192) chunk = 1 + (data[0] % 24U);
+  std::size_t room = data[1];
+  std::optional<char> separator;
+  if (data[3] >= 192) separator = ",;\t|"[data[3] % 4];
+  std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
+  std::size_t newline = rest.find('\n');
+  std::string_view template_text = newline == std::string_view::npos ? rest : rest.substr(0, newline);
+  std::string file(newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1));
+  // From 128 on, the read fails at a point in the file, or just past its
+  // end, where the read that would find the end fails instead.
+  std::size_t fail_at = std::string::npos;
+  if (data[2] >= 128) fail_at = (data[2] - 128U) * (file.size() + 1) / 127;
+  bool fails = fail_at <= file.size();
+
+  // The reader is large; it is made once, in static storage, and anew in
+  // place for each input.
+  static std::optional<MemorySource> source;
+  static std::optional<CsvReader> reader;
+  source.emplace(file, chunk);
+  source->fail_at = fail_at;
+  reader.emplace(*source);
+
+  ReferenceFile expected =
+      ReferenceReader(std::string_view(file).substr(0, fails ? fail_at : file.size()), fails, separator).read();
+  CsvStatus status = reader->read_header(separator);
+  if (!expected.header) {
+    check(status == CsvStatus::End, "header where the reference has none");
+    check(reader->next_record() == CsvStatus::End, "a record after the end");
+    return 0;
+  }
+  if (expected.header->is_error) {
+    check(status == CsvStatus::Error, "header read where the reference has an error");
+    check_error(reader->error(), expected.header->error);
+    return 0;
+  }
+  check(status == CsvStatus::Record, "header not read");
+  check(reader->header().line() == expected.header->line, "header line");
+  const std::size_t header_fields = expected.header->fields.size();
+  const std::size_t kept_fields = header_fields < kCsvMaxFields ? header_fields : kCsvMaxFields;
+  check_record(reader->header(), expected.header->fields, kept_fields);
+
+  static std::optional<TemplateRow> row;
+  row.emplace();
+  std::vector<ReferencePart> parts;
+  std::vector<std::size_t> indices;
+  bool fill = check_template(*row, template_text, reader->header(), kept_fields, parts, indices);
+
+  for (const Event& event : expected.records) {
+    status = reader->next_record();
+    if (event.is_error) {
+      check(status == CsvStatus::Error, "record read where the reference has an error");
+      check_error(reader->error(), event.error);
+      continue;
+    }
+    check(status == CsvStatus::Record, "record missing");
+    check(reader->record().line() == event.line, "record line");
+    check_record(reader->record(), event.fields, kept_fields);
+    if (fill) check_fill(*row, parts, indices, reader->record(), room);
+  }
+  check(reader->next_record() == CsvStatus::End, "a record beyond the reference's");
+  check(reader->next_record() == CsvStatus::End, "the end does not stay");
+  return 0;
+}

@@ -1,0 +1,199 @@
+#include "stikmerge/csv_reader.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+
+bool is_line_break(int c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+void CsvRecord::clear(std::uint64_t line) {
+  count_ = 0;
+  fields_read_ = 0;
+  used_ = 0;
+  first_cut_ = kNoField;
+  line_ = line;
+}
+
+void CsvRecord::add(std::size_t i, char c, std::size_t kept, std::size_t reported) {
+  if (i < kept && length_[i] < kCsvMaxFieldBytes && used_ < kCsvMaxRecordBytes) {
+    bytes_[used_++] = c;
+    ++length_[i];
+    return;
+  }
+  if (i >= reported) return;
+  if (i < kept) cut_[i] = true;
+  if (first_cut_ == kNoField) first_cut_ = i;
+}
+
+bool CsvReader::fill() {
+  if (at_end_ || failed_) return false;
+  // The first bytes are gathered until a byte order mark can be told from
+  // text, however short the reads; an error on the way is reported once
+  // the bytes read before it have been used.
+  if (!started_) {
+    started_ = true;
+    while (end_ < kByteOrderMarkSize) {
+      long got = source_->read(buffer_ + end_, sizeof buffer_ - end_);
+      if (got < 0 || static_cast<unsigned long>(got) > sizeof buffer_ - end_) {
+        failed_ = true;
+        break;
+      }
+      if (got == 0) {
+        at_end_ = true;
+        break;
+      }
+      end_ += static_cast<std::size_t>(got);
+    }
+    if (end_ >= kByteOrderMarkSize && std::memcmp(buffer_, kByteOrderMark, kByteOrderMarkSize) == 0) {
+      next_ = kByteOrderMarkSize;
+    }
+    if (next_ < end_) return true;
+    if (at_end_ || failed_) return false;
+  }
+  long got = source_->read(buffer_, sizeof buffer_);
+  // A source that claims more than it was given room for is as broken as
+  // one that fails.
+  if (got < 0 || static_cast<unsigned long>(got) > sizeof buffer_) {
+    failed_ = true;
+    return false;
+  }
+  if (got == 0) {
+    at_end_ = true;
+    return false;
+  }
+  next_ = 0;
+  end_ = static_cast<std::size_t>(got);
+  return true;
+}
+
+CsvStatus CsvReader::fail(CsvErrorKind kind, std::uint64_t line, std::uint64_t record_line, std::size_t field) {
+  error_ = CsvError{kind, line, record_line, field};
+  // Past an unterminated quote or a failed read there is nothing left to
+  // read records from.
+  if (kind == CsvErrorKind::UnterminatedQuote || kind == CsvErrorKind::ReadError) finished_ = true;
+  return CsvStatus::Error;
+}
+
+CsvStatus CsvReader::read_header(std::optional<char> separator) {
+  if (separator) {
+    has_separator_ = true;
+    separator_ = *separator;
+  }
+  detecting_ = !separator;
+  seen_ = 0;
+  CsvStatus status = read_record(header_, true);
+  detecting_ = false;
+  if (status != CsvStatus::Record || separator) {
+    header_read_ = status == CsvStatus::Record;
+    return status;
+  }
+  switch (seen_) {
+    case 0:
+      has_separator_ = false;
+      break;
+    case 1:
+    case 2:
+    case 4:
+      has_separator_ = true;
+      separator_ = seen_ == 1 ? ',' : seen_ == 2 ? ';' : '\t';
+      break;
+    default:
+      return fail(CsvErrorKind::AmbiguousSeparator, header_.line_, header_.line_, 0);
+  }
+  header_read_ = true;
+  return CsvStatus::Record;
+}
+
+CsvStatus CsvReader::next_record() {
+  if (!header_read_) return CsvStatus::End;
+  return read_record(record_, false);
+}
+
+int CsvReader::first_byte_of_record() {
+  int c = next_byte();
+  while (is_line_break(c)) {
+    count_line_break(c);
+    c = next_byte();
+  }
+  return c;
+}
+
+int CsvReader::read_quoted(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed) {
+  for (;;) {
+    int c = next_byte();
+    if (c == kFailed) return kFailed;
+    if (c == kEnd) return kUnterminated;
+    if (c == '"') {
+      // A doubled quote is one quote of text; any other quote closes the
+      // field, and what follows it is read as unquoted text.
+      c = next_byte();
+      if (c != '"') return c;
+    } else if (is_line_break(c)) {
+      count_line_break(c);
+      c = ' ';
+    }
+    into.add(field, static_cast<char>(c), kept, allowed);
+  }
+}
+
+CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
+  if (finished_) return CsvStatus::End;
+  int c = first_byte_of_record();
+  if (c == kEnd) return CsvStatus::End;
+  into.clear(line_);
+  if (c == kFailed) return fail(CsvErrorKind::ReadError, line_, line_, 0);
+
+  // The header keeps as many fields as the limit allows and reports the
+  // rest as cut; a data record keeps the header's fields, and one beyond
+  // the header's in the file makes the record an error.
+  const std::size_t kept = is_header ? kCsvMaxFields : header_.count_;
+  const std::size_t allowed = is_header ? SIZE_MAX : header_.fields_read_;
+  std::size_t field = 0;
+  into.begin_field(field, kept);
+  bool begun = false;            // a byte of the field has been taken
+  std::uint64_t extra_line = 0;  // where the first field beyond the header's begins, or 0
+  while (c != kEnd) {
+    if (c == kFailed) return fail(CsvErrorKind::ReadError, line_, into.line_, field);
+    if (is_line_break(c)) {
+      count_line_break(c);
+      break;
+    }
+    if (separates(c)) {
+      if (field != SIZE_MAX) ++field;
+      if (field == allowed && extra_line == 0) extra_line = line_;
+      into.begin_field(field, kept);
+      begun = false;
+    } else if (c == '"' && !begun) {
+      begun = true;
+      std::uint64_t quote_line = line_;
+      c = read_quoted(into, field, kept, allowed);
+      if (c == kUnterminated) return fail(CsvErrorKind::UnterminatedQuote, quote_line, into.line_, field);
+      continue;
+    } else {
+      begun = true;
+      into.add(field, static_cast<char>(c), kept, allowed);
+    }
+    c = next_byte();
+  }
+  return finish_record(into, is_header, field, extra_line);
+}
+
+CsvStatus CsvReader::finish_record(CsvRecord& into, bool is_header, std::size_t last_field, std::uint64_t extra_line) {
+  const std::size_t kept = is_header ? kCsvMaxFields : header_.count_;
+  std::size_t fields = last_field == SIZE_MAX ? last_field : last_field + 1;
+  into.fields_read_ = fields;
+  into.count_ = fields < kept ? fields : kept;
+  if (extra_line != 0) return fail(CsvErrorKind::TooManyFields, extra_line, into.line_, header_.fields_read_);
+  // A short record has the header's fields all the same, the missing ones
+  // empty.
+  if (!is_header) {
+    for (std::size_t i = into.count_; i < kept; ++i) into.begin_field(i, kept);
+    into.count_ = kept;
+  }
+  return CsvStatus::Record;
+}

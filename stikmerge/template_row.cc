@@ -1,0 +1,145 @@
+#include "stikmerge/template_row.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool separates_parts(char c) { return is_blank(c) || c == ',' || c == ';' || c == '/' || c == '-'; }
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool blanks_only(std::string_view text) { return std::ranges::all_of(text, is_blank); }
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The length of text without an incomplete UTF-8 sequence at its end: a
+// lead byte followed by fewer continuation bytes than it announces.
+std::size_t without_partial_sequence(const char* text, std::size_t length) {
+  std::size_t lead = length;
+  std::size_t continuations = 0;
+  while (lead > 0 && continuations < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0U) == 0x80U) {
+    --lead;
+    ++continuations;
+  }
+  if (lead == 0 || continuations >= 4) return length;
+  auto first = static_cast<unsigned char>(text[lead - 1]);
+  std::size_t needed = first >= 0xF8 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  return continuations + 1 < needed ? lead - 1 : length;
+}
+
+}  // namespace
+
+TemplateError TemplateRow::reject(TemplateErrorKind kind, std::size_t position) {
+  text_size_ = 0;
+  part_count_ = 0;
+  field_count_ = 0;
+  text_separates_only_ = true;
+  return TemplateError{kind, position, {}};
+}
+
+void TemplateRow::add_literal(char c) {
+  if (part_count_ == 0 || parts_[part_count_ - 1].is_field) {
+    parts_[part_count_++] = Part{static_cast<std::uint16_t>(text_size_), 0, 0, 0, false};
+  }
+  text_[text_size_++] = c;
+  ++parts_[part_count_ - 1].length;
+  if (!separates_parts(c)) text_separates_only_ = false;
+}
+
+TemplateError TemplateRow::parse(std::string_view row) {
+  reject(TemplateErrorKind::None, 0);
+  if (row.size() > kMaxBytes) return reject(TemplateErrorKind::TooLong, kMaxBytes);
+  for (std::size_t i = 0; i < row.size();) {
+    char c = row[i];
+    bool doubled = i + 1 < row.size() && row[i + 1] == c;
+    if ((c == '{' || c == '}') && doubled) {
+      add_literal(c);
+      i += 2;
+      continue;
+    }
+    if (c == '}') return reject(TemplateErrorKind::StrayCloseBrace, i);
+    if (c != '{') {
+      add_literal(c);
+      ++i;
+      continue;
+    }
+    std::size_t close = row.find_first_of("{}", i + 1);
+    if (close == std::string_view::npos || row[close] == '{') return reject(TemplateErrorKind::UnclosedBrace, i);
+    std::string_view name = trim_blanks(row.substr(i + 1, close - i - 1));
+    if (name.empty()) return reject(TemplateErrorKind::EmptyName, i);
+    std::memcpy(text_ + text_size_, name.data(), name.size());
+    parts_[part_count_++] = Part{static_cast<std::uint16_t>(text_size_), static_cast<std::uint16_t>(name.size()),
+                                 static_cast<std::uint16_t>(i), 0, true};
+    text_size_ += name.size();
+    ++field_count_;
+    i = close + 1;
+  }
+  return TemplateError{};
+}
+
+TemplateError TemplateRow::resolve(const CsvRecord& header) {
+  for (std::size_t p = 0; p < part_count_; ++p) {
+    Part& part = parts_[p];
+    if (!part.is_field) continue;
+    std::string_view name(text_ + part.offset, part.length);
+    std::size_t i = 0;
+    while (i < header.field_count() && !same_name(name, trim_blanks(header.field(i)))) ++i;
+    if (i == header.field_count()) return TemplateError{TemplateErrorKind::UnknownField, part.position, name};
+    part.field = static_cast<std::uint16_t>(i);
+  }
+  return TemplateError{};
+}
+
+FilledRow TemplateRow::fill(const CsvRecord& record, std::span<char> out) const {
+  std::size_t length = 0;
+  bool cut = false;
+  bool fields_empty = true;
+  for (std::size_t p = 0; p < part_count_; ++p) {
+    const Part& part = parts_[p];
+    std::string_view piece = part.is_field ? record.field(part.field) : std::string_view(text_ + part.offset, part.length);
+    if (part.is_field && !blanks_only(piece)) fields_empty = false;
+    std::size_t room = out.size() - length;
+    if (piece.size() > room) {
+      piece = piece.substr(0, room);
+      cut = true;
+    }
+    // memcpy is given no null pointer, even for nothing to copy.
+    if (!piece.empty()) std::memcpy(out.data() + length, piece.data(), piece.size());
+    length += piece.size();
+  }
+  if (cut) length = without_partial_sequence(out.data(), length);
+  bool dropped = field_count_ > 0 && fields_empty && text_separates_only_;
+  return FilledRow{std::string_view(out.data(), length), cut, dropped};
+}
+
+const TemplateRow::Part* TemplateRow::field_part(std::size_t k) const {
+  for (std::size_t p = 0; p < part_count_; ++p) {
+    if (parts_[p].is_field && k-- == 0) return &parts_[p];
+  }
+  return nullptr;
+}
+
+std::string_view TemplateRow::field_name(std::size_t k) const {
+  const Part* part = field_part(k);
+  return part != nullptr ? std::string_view(text_ + part->offset, part->length) : std::string_view();
+}
+
+std::size_t TemplateRow::field_index(std::size_t k) const {
+  const Part* part = field_part(k);
+  return part != nullptr ? part->field : 0;
+}
