@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "common/byte_stream.h"
+#include "common/line_source.h"
 
-class TextInput {
+class TextInput final : public LineSource {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 
@@ -35,9 +37,9 @@ class TextInput {
   // kept, and the newline; what lies between is dropped, and line_cut()
   // tells that it was.  Returns 0 when nothing is left to read; a read error
   // counts as the end, and a line read only in part before it is dropped.
-  std::size_t read_line(char* line, std::size_t size) { return take_line(line, size); }
+  std::size_t read_line(char* line, std::size_t size) override { return take_line(line, size); }
   // Whether the line read last was longer than it was kept.
-  bool line_cut() const { return cut_; }
+  bool line_cut() const override { return cut_; }
 
   // The first character that read_line would give next, as a byte from 0 to
   // 255, or -1 when nothing is left to read.  Lets a reader pass over lines
@@ -51,9 +53,13 @@ class TextInput {
   // Passes over line after line, as skip_line does, for as long as the first
   // character of the next line is one that skip marks, and returns the first
   // character of the line it stops at, as peek does.
-  int skip_lines(const std::array<bool, 256>& skip, std::size_t size);
+  int skip_lines(const std::array<bool, 256>& skip, std::size_t size) override;
   // True once the text has ended in a read error rather than at its end.
-  bool failed() const { return failed_; }
+  bool failed() const override { return failed_; }
+  // What the buffer holds of the text not yet read, as it stands in the
+  // file (carriage returns included): after the first peek, the start of the
+  // file, up to a block of it.  A look at what is to come, without reading it.
+  std::string_view ahead() const { return std::string_view(buffer_ + next_, end_ - next_); }
 
  private:
   // What a line is, for reading and skipping alike: read_line, or skip_line

@@ -146,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log_sink->bytes.clear();
   image.emplace(*log);
   image->set_geometry(settings);
-  reader.emplace(*input, *image);
+  reader.emplace(*image);
+  reader->attach(*input);
 
   log->log_parameters(settings);
   reader->read_label();

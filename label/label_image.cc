@@ -36,6 +36,7 @@ bool LabelImage::store_line(int row, const LabelLine& line) {
   char* target = text_[row];
   char* text = line.text;
   std::size_t length = line.length;
+  if (!line.marks.empty()) log_->log_not_in_code_page(std::string_view(text, length), line.marks, line.lead);
   if (line.verbatim && length > 0) {
     // A verbatim row keeps at most a row's text, newline included; longer
     // text is cut to 80 characters and a newline.

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/code_page.h"
 #include "common/label_settings.h"
 #include "common/text_output.h"
 #include "label/limits.h"
@@ -15,13 +16,17 @@
 
 // A line of a label, as the image lays it out: its text, without its
 // leading blanks, which may be changed in place; whether it is taken
-// verbatim (its text then begins with the double quote that says so); and
-// whether the line went on beyond what was kept of it.
+// verbatim (its text then begins with the double quote that says so);
+// whether the line went on beyond what was kept of it; and the characters
+// of a converted line that had to be printed as "?", by their place in the
+// line before its lead of blanks came off.
 struct LabelLine {
   char* text;
   std::size_t length;
   bool verbatim;
   bool longer;
+  std::span<const ConversionMark> marks;
+  std::size_t lead;
 };
 
 class LabelImage {

@@ -8,36 +8,37 @@ using LineKind = LabelReader::LineKind;
 
 // A line is classified by its first byte as read.  The byte is taken as a
 // signed 8-bit value, so bytes from 0x80 up begin continuation lines, as
-// space, NUL and the control characters do.
-constexpr LineKind kind_of(char first) {
+// space, NUL and the control characters do, unless the file's code page
+// makes them start lines.
+LineKind kind_of(char first, const LineSource& file) {
   if (first == ';') return LineKind::Comment;
   if (first == '\n') return LineKind::Empty;
-  if (static_cast<signed char>(first) > ' ') return LineKind::Start;
+  if (static_cast<signed char>(first) > ' ' || file.starts_label(static_cast<unsigned char>(first))) {
+    return LineKind::Start;
+  }
   return LineKind::Continuation;
 }
 
-// The first bytes of the lines passed over: every line but a start line, or
-// comments and empty lines.
-constexpr std::array<bool, 256> first_bytes(bool start_only) {
-  std::array<bool, 256> skip{};
-  for (int byte = 0; byte < 256; ++byte) {
-    LineKind kind = kind_of(static_cast<char>(byte));
-    skip[static_cast<std::size_t>(byte)] =
-        start_only ? kind != LineKind::Start : kind == LineKind::Comment || kind == LineKind::Empty;
-  }
-  return skip;
-}
-constexpr std::array<bool, 256> kAllButStart = first_bytes(true);
-constexpr std::array<bool, 256> kCommentsAndEmpty = first_bytes(false);
-
 }  // namespace
+
+void LabelReader::attach(LineSource& file) {
+  file_ = &file;
+  start_waiting_ = false;
+  for (std::size_t byte = 0; byte < kinds_.size(); ++byte) {
+    LineKind kind = kind_of(static_cast<char>(byte), file);
+    kinds_[byte] = kind;
+    all_but_start_[byte] = kind != LineKind::Start;
+    comments_and_empty_[byte] = kind == LineKind::Comment || kind == LineKind::Empty;
+  }
+}
 
 bool LabelReader::next_line(Skip skip, LineKind& kind) {
   // Lines passed over are judged by their first byte and never copied: most
   // of a long file can be comments.
-  int first = file_->skip_lines(skip == Skip::AllButStart ? kAllButStart : kCommentsAndEmpty, sizeof line_);
+  if (file_ == nullptr) return false;
+  int first = file_->skip_lines(skip == Skip::AllButStart ? all_but_start_ : comments_and_empty_, sizeof line_);
   if (first < 0) return false;
-  kind = kind_of(static_cast<char>(first));
+  kind = kinds_[static_cast<std::size_t>(first)];
   length_ = file_->read_line(line_, sizeof line_);
   return length_ > 0;
 }
@@ -57,7 +58,9 @@ bool LabelReader::read_label() {
       --length;
     }
     bool verbatim = length > 0 && *text == '"';
-    if (!image_->store_line(row, LabelLine{text, length, verbatim, file_->line_cut()})) return true;
+    LabelLine line{text, length, verbatim, file_->line_cut(), file_->line_marks(),
+                   static_cast<std::size_t>(text - line_)};
+    if (!image_->store_line(row, line)) return true;
     ++row;
     if (!next_line(Skip::CommentsAndEmpty, kind)) return true;
   } while (kind == LineKind::Continuation);

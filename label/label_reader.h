@@ -4,13 +4,16 @@
 // ";" (a start line) and goes on with the lines that begin with any other
 // byte: a blank, a control character or a byte from 0x80 up (continuation
 // lines).  Lines that begin with ";" are comments and empty lines are
-// skipped.  The next start line ends the label and begins the next one.
+// skipped.  The next start line ends the label and begins the next one.  In
+// a file converted to a code page, a line that begins with a letter, digit
+// or symbol of the page from 0x80 up starts a label too.
 #ifndef STIK_LABEL_LABEL_READER_H
 #define STIK_LABEL_LABEL_READER_H
 
+#include <array>
 #include <cstddef>
 
-#include "common/text_input.h"
+#include "common/line_source.h"
 #include "label/label_image.h"
 #include "label/limits.h"
 
@@ -18,10 +21,14 @@ class LabelReader {
  public:
   enum class LineKind { Comment, Empty, Start, Continuation };
 
-  // Reads file into image, which lays out each line read.
-  constexpr LabelReader(TextInput& file, LabelImage& image) : file_(&file), image_(&image) {}
+  // Reads into image, which lays out each line read.
+  constexpr explicit LabelReader(LabelImage& image) : image_(&image) {}
   LabelReader(const LabelReader&) = delete;
   LabelReader& operator=(const LabelReader&) = delete;
+
+  // Starts reading the lines of file, from its start; until a file is given
+  // there is nothing to read.
+  void attach(LineSource& file);
 
   // Reads the next label of the file into the image, from its start line to
   // the next start line or the end of the file; lines before the start line
@@ -41,8 +48,13 @@ class LabelReader {
   // at the end of the file.
   bool next_line(Skip skip, LineKind& kind);
 
-  TextInput* file_;
+  LineSource* file_ = nullptr;
   LabelImage* image_;
+  // The kind of a line by its first byte, and the first bytes of the lines
+  // passed over: every line but a start line, or comments and empty lines.
+  std::array<LineKind, 256> kinds_ = {};
+  std::array<bool, 256> all_but_start_ = {};
+  std::array<bool, 256> comments_and_empty_ = {};
   char line_[LINE_BUFFER_SIZE] = {};
   std::size_t length_ = 0;
   bool start_waiting_ = false;  // line_ holds a start line not yet used

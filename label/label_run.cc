@@ -1,6 +1,9 @@
 #include "label/label_run.h"
 
+#include <string_view>
+
 #include "common/program.h"
+#include "common/utf8.h"
 
 namespace {
 
@@ -12,8 +15,10 @@ void say(TextOutput& messages, const char* what, const char* name) {
 
 }  // namespace
 
-bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const char* label_name,
-                     const char* log_name, Reading reading) {
+bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan) {
+  const char* label_name = plan.label_name;
+  const char* log_name = plan.log_name;
+  Reading reading = plan.reading;
   ByteSource* label_file = files_->open_input(label_name);
   if (label_file == nullptr) {
     say(messages, " Cannot open ", label_name);
@@ -36,10 +41,35 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   read_error_ = false;
   label_input_.attach(*label_file,
                       reading == Reading::EveryLabel ? TextInput::LongLines::Whole : TextInput::LongLines::InPieces);
-  log_output_.attach(*log_file);
   image_.set_geometry(settings);
-  log_.log_parameters(settings);
+  if (plan.code_page != nullptr) {
+    // The stage in and the stage out of the code page, around the rest.
+    code_page_lines_.attach(label_input_, *plan.code_page);
+    reader_.attach(code_page_lines_);
+    log_output_.attach(log_in_utf8_.emplace(*plan.code_page, *log_file));
+    log_.use_code_page(code_page_number(*plan.code_page));
+    log_.log_parameters(settings);
+  } else {
+    reader_.attach(label_input_);
+    log_output_.attach(*log_file);
+    log_.log_parameters(settings);
+    if (reading == Reading::EveryLabel && looks_like_utf8()) log_.log_looks_like_utf8();
+  }
   return true;
+}
+
+bool LabelRun::looks_like_utf8() {
+  // The start of the file, as far as the text input has read it ahead.
+  label_input_.peek();
+  std::string_view text = label_input_.ahead();
+  if (text.starts_with("\xEF\xBB\xBF")) return true;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (at > 0 && text[at - 1] != '\n') continue;
+    if (static_cast<unsigned char>(text[at]) < 0x80) continue;
+    Utf8Character c = decode_utf8(text.data() + at, text.size() - at);
+    if (c.status == Utf8Status::Valid && is_letter(c.code_point)) return true;
+  }
+  return false;
 }
 
 bool LabelRun::read_failed(TextOutput& messages) {

@@ -6,6 +6,10 @@
 #ifndef STIK_LABEL_LABEL_RUN_H
 #define STIK_LABEL_LABEL_RUN_H
 
+#include <optional>
+
+#include "common/code_page.h"
+#include "common/code_page_lines.h"
 #include "common/file_io.h"
 #include "common/label_settings.h"
 #include "common/text_input.h"
@@ -22,16 +26,28 @@ class LabelRun {
   // printing into.
   enum class Reading { FirstLabel, EveryLabel };
 
+  // What a run opens and how it reads it.
+  struct Plan {
+    const char* label_name;
+    const char* log_name;
+    Reading reading;
+    // The printer's code page that the label file, read as UTF-8, is
+    // converted to (and the log back from), or nullptr for the file's bytes
+    // as they stand.
+    const CodePage* code_page;
+  };
+
   constexpr explicit LabelRun(Files& files) : files_(&files) {}
   LabelRun(const LabelRun&) = delete;
   LabelRun& operator=(const LabelRun&) = delete;
 
-  // Opens the label file label_name, takes the run log log_name and writes
-  // the parameter entry.  When the label file cannot be opened, when a run
-  // that reads every label would print into it, or when the log cannot be
-  // taken, writes the message that says so to messages and returns false.
-  bool begin(TextOutput& messages, const LabelSettings& settings, const char* label_name, const char* log_name,
-             Reading reading);
+  // Opens the label file, takes the run log and writes the parameter entry,
+  // and for a list printer whose file plainly is UTF-8 and is read as it
+  // stands, an entry that says so.  When the label file cannot be opened,
+  // when a run that reads every label would print into it, or when the log
+  // cannot be taken, writes the message that says so to messages and
+  // returns false.
+  bool begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan);
   // Closes the label file once everything needed has been read from it.
   void close_label_file() { files_->close_inputs(); }
   // Whether the label file could not be read to where the reading came:
@@ -50,14 +66,20 @@ class LabelRun {
   RunLog& log() { return log_; }
 
  private:
+  // Whether the text the label file begins with plainly is UTF-8: it begins
+  // with a byte order mark, or a line of it with a letter from beyond ASCII.
+  bool looks_like_utf8();
+
   Files* files_;
   const char* label_name_ = "";
   bool read_error_ = false;
   TextInput label_input_;
+  CodePageLines code_page_lines_;
+  std::optional<CodePageToUtf8Sink> log_in_utf8_;
   TextOutput log_output_;
   RunLog log_{log_output_};
   LabelImage image_{log_};
-  LabelReader reader_{label_input_, image_};
+  LabelReader reader_{image_};
 };
 
 #endif

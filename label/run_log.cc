@@ -1,5 +1,22 @@
 #include "label/run_log.h"
 
+namespace {
+
+// Writes value in hexadecimal capitals, at least digits of them.
+void put_hex(TextOutput& out, std::uint32_t value, int digits) {
+  char text[8];
+  int length = 0;
+  do {
+    text[length++] = "0123456789ABCDEF"[value & 0xFU];
+    value >>= 4U;
+  } while ((value != 0 || length < digits) && length < 8);
+  char reversed[8];
+  for (int i = 0; i < length; ++i) reversed[i] = text[length - 1 - i];
+  out.put(std::string_view(reversed, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
 void RunLog::log_parameters(const LabelSettings& settings) {
   out_->put(" Label Parameters:  Lines = ");
   out_->put_number(settings.lines);
@@ -14,6 +31,10 @@ void RunLog::log_first_label(long long label) {
   out_->put(" First label ");
   out_->put_number(label);
   out_->put("\n");
+}
+
+void RunLog::log_looks_like_utf8() {
+  out_->put(" The label file looks like UTF-8: give -E# with the printer's code page\n");
 }
 
 void RunLog::head_label() {
@@ -35,6 +56,23 @@ void RunLog::log_truncation(std::string_view text, bool longer) {
   if (newline) text.remove_suffix(1);
   out_->put(text);
   out_->put(newline ? "...\n" : "...");
+}
+
+void RunLog::log_not_in_code_page(std::string_view text, std::span<const ConversionMark> marks, std::size_t lead) {
+  head_label();
+  out_->put(" Not in code page ");
+  out_->put_number(code_page_);
+  out_->put(":\n    ");
+  std::size_t at = 0;
+  for (const ConversionMark& mark : marks) {
+    if (mark.position < lead || mark.position - lead >= text.size()) continue;
+    std::size_t place = mark.position - lead;
+    out_->put(text.substr(at, place - at));
+    out_->put(mark.invalid ? "\\x" : "U+");
+    put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
+    at = place + 1;
+  }
+  out_->put(text.substr(at));
 }
 
 void RunLog::log_lines_exceeded(std::span<const std::string_view> rows) {

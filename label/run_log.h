@@ -1,7 +1,8 @@
 // The run log: what a run used, what it had to cut and what it printed.
 //
 // Its entries come in this order, and only the run log's users below write
-// them: the parameter entry first (LabelRun, once the files are open), and
+// them: the parameter entry first (LabelRun, once the files are open), that
+// the label file looks like UTF-8 (LabelRun, for the list printers), and
 // the first label a list printer starts at, when it was given (the list
 // printer); then, label by label, under the label's heading in a list
 // printer's log (the list printer numbers the labels; the heading is
@@ -22,6 +23,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/code_page.h"
 #include "common/label_settings.h"
 #include "common/text_output.h"
 
@@ -36,9 +38,19 @@ class RunLog {
   // The first label of a list that the run prints, by its number in the
   // file.
   void log_first_label(long long label);
+  // A label file read as it stands that plainly is UTF-8.
+  void log_looks_like_utf8();
   // Starts the entries of the label numbered label in the file: they are
   // headed by the label's number, should there be any.
   void begin_label(long long label) { label_ = label; }
+  // The code page the label file was converted to, for the entries that
+  // name it.
+  void use_code_page(std::int32_t number) { code_page_ = number; }
+  // A row with characters the code page lacks, or bytes that were not
+  // UTF-8, which print as "?": the row as it was read, each of those shown
+  // as U+XXXX, or an invalid byte as \xXX.  The marks stand by their place in
+  // the line, lead characters before text.
+  void log_not_in_code_page(std::string_view text, std::span<const ConversionMark> marks, std::size_t lead);
   // A line that had to be cut, as it was before the cut.  Nothing is added
   // after it, so a text without a newline runs into the next entry.  A line
   // that went on beyond text (longer) is quoted as far as text goes, and
@@ -64,6 +76,7 @@ class RunLog {
 
   TextOutput* out_;
   long long label_ = 0;  // the label whose heading is still to come, or 0
+  std::int32_t code_page_ = 0;
 };
 
 #endif

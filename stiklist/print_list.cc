@@ -1,5 +1,6 @@
 #include "stiklist/print_list.h"
 
+#include "common/code_page.h"
 #include "label/label_tally.h"
 
 namespace stiklist {
@@ -7,9 +8,9 @@ namespace stiklist {
 int print_list(LabelRun& run, const CommandLine& command, const Streams& streams) {
   const Options& options = command.options;
   const LabelSettings& settings = options.label;
-  if (!run.begin(streams.messages, settings, command.names[0], RUN_LOG_NAME, LabelRun::Reading::EveryLabel)) {
-    return kStatusNotRun;
-  }
+  const LabelRun::Plan plan{command.names[0], RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
+                            find_code_page(options.code_page)};
+  if (!run.begin(streams.messages, settings, plan)) return kStatusNotRun;
   long long first = options.first_label;
   if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(first);
   // One label at a time: each is printed before the next is read, so memory

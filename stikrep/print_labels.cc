@@ -4,7 +4,8 @@ namespace stikrep {
 
 int print_labels(LabelRun& run, const CommandLine& command, const Streams& streams) {
   const LabelSettings& settings = command.options.label;
-  if (!run.begin(streams.messages, settings, command.names[0], RUN_LOG_NAME, LabelRun::Reading::FirstLabel)) {
+  if (!run.begin(streams.messages, settings,
+                 LabelRun::Plan{command.names[0], RUN_LOG_NAME, LabelRun::Reading::FirstLabel, nullptr})) {
     return kStatusNotRun;
   }
   // Only the first label is printed: the reading stops where it ends.

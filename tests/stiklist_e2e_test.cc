@@ -31,14 +31,16 @@ std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
 
 std::string usage(const std::string& name) {
-  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] filename.typ\n" +
+  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] filename.typ\n" +
               "   Where:\n"
               "     -L# is the number of text lines on the label\n"
               "     -C# is the number of columns on the label\n"
               "     -B# is the number of blank lines between labels\n"
               "     -N# is the number of copies of each label\n"
               "     -F# is the number of the first label to print\n"
-              "   Default values are L=8, C=40, B=1, N=1, F=1\n"
+              "     -E# is the printer's code page, the file read as UTF-8:\n"
+              "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
+              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0\n"
               "   Maximum values are L=20, C=80\n");
 }
 

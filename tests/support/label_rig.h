@@ -22,6 +22,7 @@ struct LabelRig {
   explicit LabelRig(const LabelSettings& s, std::string file = "", std::size_t read_size = 1)
       : settings(s), source(std::move(file), read_size) {
     image.set_geometry(settings);
+    reader.attach(input);
   }
   // Reads the next label of the file, as the programs do.
   bool read() { return reader.read_label(); }
@@ -49,13 +50,13 @@ struct LabelRig {
   TextOutput log_out{log_sink};
   RunLog log{log_out};
   LabelImage image{log};
-  LabelReader reader{input, image};
+  LabelReader reader{image};
 };
 
 // A line as the reader hands it to the image: verbatim when it begins with
 // a double quote.
 inline LabelLine line_of(char* text, std::size_t length, bool longer = false) {
-  return LabelLine{text, length, length > 0 && text[0] == '"', longer};
+  return LabelLine{text, length, length > 0 && text[0] == '"', longer, {}, 0};
 }
 
 // A rig is large (its buffers are the programs'); tests keep it on the heap.

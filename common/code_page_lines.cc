@@ -1,0 +1,80 @@
+#include "common/code_page_lines.h"
+
+#include <cstring>
+#include <string_view>
+
+void CodePageLines::attach(TextInput& raw, const CodePage& page) {
+  raw_ = &raw;
+  page_ = &page;
+  at_start_ = true;
+  converted_ready_ = false;
+  cut_ = false;
+  converted_size_ = 0;
+  marked_ = 0;
+}
+
+bool CodePageLines::starts_label(unsigned char byte) const {
+  return page_ != nullptr && code_page_starts_label(*page_, byte);
+}
+
+bool CodePageLines::convert_next_line() {
+  for (;;) {
+    std::size_t length = raw_ != nullptr ? raw_->read_line(raw_line_, sizeof raw_line_) : 0;
+    if (length == 0) return false;
+    std::string_view text(raw_line_, length);
+    if (at_start_ && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    at_start_ = false;
+    bool newline = !text.empty() && text.back() == '\n';
+    if (newline) text.remove_suffix(1);
+    Conversion done = convert_to_code_page(*page_, text, TextEnd::Here, std::span<char>(converted_, kMaxCharacters),
+                                           std::span<ConversionMark>(marks_));
+    converted_size_ = done.produced;
+    marked_ = done.marked;
+    cut_ = raw_->line_cut() || done.consumed < text.size();
+    if (newline) converted_[converted_size_++] = '\n';
+    // A first line that was the byte order mark alone, at the end of the
+    // file, is no line.
+    if (converted_size_ == 0) continue;
+    // No-break spaces at the front are leading blanks, as spaces are.
+    int no_break_space = code_page_no_break_space(*page_);
+    for (std::size_t i = 0; i < converted_size_; ++i) {
+      auto byte = static_cast<unsigned char>(converted_[i]);
+      if (static_cast<int>(byte) == no_break_space) {
+        converted_[i] = ' ';
+      } else if (byte != ' ' && byte != '\t') {
+        break;
+      }
+    }
+    converted_ready_ = true;
+    return true;
+  }
+}
+
+int CodePageLines::skip_lines(const std::array<bool, 256>& skip, std::size_t /*size*/) {
+  for (;;) {
+    if (!converted_ready_) {
+      // A line that begins with an ASCII byte begins with it in the page
+      // too: it is judged, and passed over, as it stands, unconverted.
+      int first = raw_ != nullptr ? raw_->peek() : -1;
+      if (first < 0) return -1;
+      if (first < 0x80) {
+        at_start_ = false;
+        if (!skip[static_cast<std::size_t>(first)]) return first;
+        raw_->skip_line(sizeof raw_line_);
+        continue;
+      }
+      if (!convert_next_line()) return -1;
+    }
+    auto first = static_cast<unsigned char>(converted_[0]);
+    if (!skip[first]) return first;
+    converted_ready_ = false;
+  }
+}
+
+std::size_t CodePageLines::read_line(char* line, std::size_t size) {
+  if (!converted_ready_ && !convert_next_line()) return 0;
+  converted_ready_ = false;
+  std::size_t length = converted_size_ < size ? converted_size_ : size;
+  std::memcpy(line, converted_, length);
+  return length;
+}
