@@ -239,6 +239,94 @@ INSTANTIATE_TEST_SUITE_P(
              parameters_entry(2, 8, 0) + printed_entry(2)}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// A label in each code page, of letters that page has: the bytes printed
+// are the page's, and the row is centred by its characters.
+struct PageCase {
+  std::string name;
+  std::string page;
+  std::string text;     // the label file's line, in UTF-8
+  std::string printed;  // the row as printed
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class StiklistCodePageTest : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(StiklistCodePageTest, EveryCharacterIsOneByteOfThePage) {
+  const PageCase& c = GetParam();
+  Scratch scratch;
+  scratch.write("list.lbl", c.text + "\n");
+  RunResult result = run_program(stiklist(), {"-E" + c.page, "-L1", "-C20", "-B0", "list.lbl"}, scratch.dir());
+  EXPECT_EQ(result.out, c.printed + "\r\n");
+  EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(1, 20, 0) + printed_entry(1));
+  EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, StiklistCodePageTest,
+    ::testing::Values(
+        PageCase{"Cp437", "437", "M\u00FCller Stra\u00DFe", "  M\x81ller Stra\xE1" "e"},
+        PageCase{"Cp850", "850", "\u00C5ngstr\u00F6m \u00D8resund", " \x8Fngstr\x94m \x9Dresund"},
+        PageCase{"Cp852", "852", "\u0141\u00F3d\u017A Krak\u00F3w", "   \x9D\xA2" "d\xAB Krak\xA2w"},
+        PageCase{"Cp858", "858", "Preis 5 \u20AC", "    Preis 5 \xD5"},
+        PageCase{"Cp866", "866", "\u041C\u043E\u0441\u043A\u0432\u0430", "      \x8C\xAE\xE1\xAA\xA2\xA0"},
+        PageCase{"Cp1252", "1252", "Caf\u00E9 Zo\u00EB \u20AC", "    Caf\xE9 Zo\xEB \x80"}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return info.param.name; });
+
+// What a UTF-8 address list needs: a byte order mark, labels that begin with
+// a letter from beyond ASCII, no-break spaces in front of a row, an accent
+// written apart from its letter, characters the page lacks and bytes that
+// are not UTF-8 (printed as "?" and logged), and a row cut inside accented
+// text.  The log is in UTF-8.
+TEST(StiklistCodePageRunTest, AUtf8ListInCodePage850) {
+  Scratch scratch;
+  const std::string list =
+      "\xEF\xBB\xBF" "Ada\n"
+      "\u00C9mile Zola\n\u00A0\u00A0rue Cafe\u0301\n"
+      "Zeta\n  \u03A9mega \u2260 x\xFF\n"
+      "\u00DCberl\u00E4nge \u00FCber alles hinaus\n";
+  scratch.write("list.lbl", list);
+  RunResult result = run_program(stiklist(), {"-E850", "-L2", "-C20", "-B0", "list.lbl"}, scratch.dir());
+  EXPECT_EQ(result.out, std::string("       Ada\r\n\r\n") +
+                            "    \x90mile Zola\r\n     rue Caf\x82\r\n"
+                            "       Zeta\r\n    ?mega ? x?\r\n"
+                            "\x9A" "berl\x84nge \x81" "ber alles\r\n\r\n");
+  EXPECT_EQ(scratch.read("stiklist.log"),
+            parameters_entry(2, 20, 0) + label_heading(3) + " Not in code page 850:\r\n    U+03A9mega U+2260 x\\xFF\r\n" +
+                label_heading(4) + truncation_entry("\u00DCberl\u00E4nge \u00FCber alles hinaus\n") + printed_entry(4));
+  EXPECT_EQ(result.status, 0);
+
+  // Read as it stands, the same file prints as it always has, and the log
+  // says that it looks like UTF-8.
+  RunResult as_it_stands = run_program(stiklist(), {"-L2", "-C20", "-B0", "list.lbl"}, scratch.dir());
+  std::string log = scratch.read("stiklist.log").value_or("");
+  RunResult with_e0 = run_program(stiklist(), {"-E0", "-L2", "-C20", "-B0", "list.lbl"}, scratch.dir());
+  EXPECT_EQ(with_e0.out, as_it_stands.out);
+  EXPECT_EQ(scratch.read("stiklist.log"), log);
+  const std::string hint = " The label file looks like UTF-8: give -E# with the printer's code page\r\n";
+  EXPECT_EQ(log.substr(0, parameters_entry(2, 20, 0).size() + hint.size()), parameters_entry(2, 20, 0) + hint);
+  // Without its byte order mark, a line that begins with a letter beyond
+  // ASCII says it too; a file of ASCII alone does not.
+  scratch.write("plain.lbl", "Ada\n  \u00C9mile\nZola\n");
+  run_program(stiklist(), {"plain.lbl"}, scratch.dir());
+  EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(8, 40, 1) + printed_entry(2));
+  scratch.write("plain.lbl", "Ada\n\u00C9mile\n");
+  run_program(stiklist(), {"plain.lbl"}, scratch.dir());
+  EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(8, 40, 1) + hint + printed_entry(1));
+}
+
+TEST(StiklistCodePageRunTest, AnUnknownCodePageIsABadCommandLine) {
+  Scratch scratch;
+  scratch.write("list.lbl", "A\n");
+  for (const char* page : {"-E851", "-E-437", "-E1", "-E66436"}) {
+    RunResult result = run_program(stiklist(), {page, "list.lbl"}, scratch.dir());
+    EXPECT_EQ(result.err, usage(stiklist()) + " Code pages known: 0, 437, 850, 852, 858, 866, 1252\r\n") << page;
+    EXPECT_EQ(result.status, 1);
+  }
+  // -Ex reads no digits: 0, the file as it stands.
+  EXPECT_EQ(run_program(stiklist(), {"-Ex", "list.lbl"}, scratch.dir()).status, 0);
+}
+
 class StiklistRunTest : public ::testing::Test {
  protected:
   RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) {
