@@ -6,7 +6,10 @@
 //
 // Input: eight bytes of settings (lines, columns, blanks, label_count, each
 // little-endian), one byte that sets how many bytes each read of the file
-// returns, then the label file.
+// returns and how the file is read (as stikrep reads it, long lines in
+// pieces; as the list printers do, long lines whole; or whole and converted
+// from UTF-8 to one of the code pages), then the label file.  Read whole or
+// converted, the log's entries are checked where they begin and end only.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/code_page.h"
+#include "common/code_page_lines.h"
 #include "common/label_settings.h"
 #include "common/text_input.h"
 #include "common/text_output.h"
@@ -118,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 9) return 0;
   LabelSettings settings{take16(data), take16(data + 2), take16(data + 4), take16(data + 6)};
   std::size_t chunk = 1 + data[8] % 97;
+  // 0: in pieces; 1: whole; 2: whole and converted.
+  int reading = data[8] / 97;
+  const CodePage* page = reading == 2 ? find_code_page(code_page_numbers()[data[8] % 6]) : nullptr;
   std::string file(reinterpret_cast<const char*>(data + 9), size - 9);
 
   // The streams and the image are large; they are made once, in static
@@ -126,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // what the program does with it rather than the clearing of buffers.
   static std::optional<MemorySource> source;
   static std::optional<TextInput> input;
+  static std::optional<CodePageLines> converted;
   static std::optional<LabelReader> reader;
   static std::optional<CopyCheckingSink> out_sink;
   static std::optional<MemorySink> log_sink;
@@ -134,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::optional<RunLog> log;
   static std::optional<LabelImage> image;
   source.emplace(file, chunk);
-  input.emplace(*source);
+  input.emplace();
+  input->attach(*source, reading == 0 ? TextInput::LongLines::InPieces : TextInput::LongLines::Whole);
   if (!out) {
     out_sink.emplace();
     log_sink.emplace();
@@ -147,7 +157,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   image.emplace(*log);
   image->set_geometry(settings);
   reader.emplace(*image);
-  reader->attach(*input);
+  if (page != nullptr) {
+    converted.emplace();
+    converted->attach(*input, *page);
+    reader->attach(*converted);
+    log->use_code_page(code_page_number(*page));
+  } else {
+    reader->attach(*input);
+  }
 
   log->log_parameters(settings);
   reader->read_label();
@@ -194,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(text.compare(0, head.size(), head) == 0, "parameter entry");
   std::size_t middle_end = text.size() - tail.size() - empty_entries * kEmptyLabelEntry.size();
+  if (reading != 0) return 0;
   bool whole = truncations_only(text, head.size(), middle_end);
   if (!whole && middle_end >= head.size() + exceeded.size() &&
       text.compare(middle_end - exceeded.size(), exceeded.size(), exceeded) == 0) {
