@@ -83,12 +83,18 @@ void LabelImage::render_copy() {
   copy_ready_ = true;
 }
 
-int LabelImage::print_copies(TextOutput& out, std::int16_t count) {
+int LabelImage::copies_to_print(std::int16_t count) {
   if (count <= 0) return 0;
   if (label_empty_) {
     log_->log_empty_label(count);
     return 0;
   }
+  return count;
+}
+
+int LabelImage::print_copies(TextOutput& out, std::int16_t count) {
+  count = static_cast<std::int16_t>(copies_to_print(count));
+  if (count == 0) return 0;
   if (!copy_ready_) render_copy();
   out.put_repeated(std::string_view(copy_, copy_size_), static_cast<std::uint64_t>(count));
   return count;

@@ -56,6 +56,10 @@ class LabelImage {
   // blank lines, and returns how many were printed.  An empty label is logged
   // once for each copy asked for, and none is printed.
   int print_copies(TextOutput& out, std::int16_t count);
+  // The copies of count that can be printed of the label, for whatever
+  // prints them itself: none of an empty label, which is logged once for
+  // each copy asked for.
+  int copies_to_print(std::int16_t count);
 
   bool label_empty() const { return label_empty_; }
   // The bytes of one copy as the last copies were printed, newlines as

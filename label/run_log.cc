@@ -58,6 +58,13 @@ void RunLog::log_truncation(std::string_view text, bool longer) {
   out_->put(newline ? "...\n" : "...");
 }
 
+void RunLog::log_verbatim_cut(std::string_view row) {
+  head_label();
+  out_->put(" Truncation of:\n    \"");
+  out_->put(row);
+  out_->put("\n");
+}
+
 void RunLog::log_not_in_code_page(std::string_view text, std::span<const ConversionMark> marks, std::size_t lead) {
   head_label();
   out_->put(" Not in code page ");

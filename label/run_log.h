@@ -10,7 +10,8 @@
 // and layout (LabelImage:
 // truncations as each row is laid out, a label taller than its lines once,
 // at its first extra line) and of its printing (LabelImage: an empty label,
-// once for each copy asked of it); a read error, where the reading stopped
+// once for each copy asked of it; LabelsAcross: verbatim rows cut to make
+// room for the label to their right); a read error, where the reading stopped
 // (LabelRun); then, when the run ends, that output was lost, the label to
 // resume from when a list stopped short (LabelRun, for the list printers),
 // and the count entry last (LabelRun).  A log without its count entry is
@@ -56,6 +57,9 @@ class RunLog {
   // that went on beyond text (longer) is quoted as far as text goes, and
   // "..." says that it went on.
   void log_truncation(std::string_view text, bool longer = false);
+  // A verbatim row cut to its label's width because a label stands to its
+  // right: the line as it was, its quote and the row.
+  void log_verbatim_cut(std::string_view row);
   // A label taller than the label's lines, with the rows kept, each as it is
   // stored (its own newline ends it).
   void log_lines_exceeded(std::span<const std::string_view> rows);

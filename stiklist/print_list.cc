@@ -2,6 +2,7 @@
 
 #include "common/code_page.h"
 #include "label/label_tally.h"
+#include "label/labels_across.h"
 
 namespace stiklist {
 
@@ -21,6 +22,8 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
   // printer: the list stops there.
   LabelTally tally(streams.labels);
   tally.start(first);
+  LabelsAcross across(streams.labels, run.log(), tally);
+  across.start(settings, options.across, options.gap);
   long long printed = 0;
   long long number = 0;  // the labels read, or passed over, so far
   while (!streams.labels.lost()) {
@@ -30,9 +33,9 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
     if (!(wanted ? run.reader().read_label() : run.reader().skip_label()) || run.read_failed(streams.messages)) break;
     number = next;
     if (!wanted) continue;
-    printed += run.image().print_copies(streams.labels, settings.label_count);
-    tally.mark(LabelTally::Count{printed, next + 1});
+    printed += across.print(run.image(), settings.label_count, next + 1);
   }
+  across.finish();
   // A list that stopped short says where to take it up again: at the label
   // it could not read, or, when the output was lost, the first that may not
   // have gone out whole.

@@ -31,7 +31,7 @@ std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
 
 std::string usage(const std::string& name) {
-  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] filename.typ\n" +
+  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] filename.typ\n" +
               "   Where:\n"
               "     -L# is the number of text lines on the label\n"
               "     -C# is the number of columns on the label\n"
@@ -40,8 +40,10 @@ std::string usage(const std::string& name) {
               "     -F# is the number of the first label to print\n"
               "     -E# is the printer's code page, the file read as UTF-8:\n"
               "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
-              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0\n"
-              "   Maximum values are L=20, C=80\n");
+              "     -A# is the number of labels across the stock\n"
+              "     -G# is the number of columns between labels across\n"
+              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
+              "   Maximum values are L=20, C=80, A=8\n");
 }
 
 // What stiklist must write for a list of labels, worked out from stikrep
@@ -325,6 +327,130 @@ TEST(StiklistCodePageRunTest, AnUnknownCodePageIsABadCommandLine) {
   }
   // -Ex reads no digits: 0, the file as it stands.
   EXPECT_EQ(run_program(stiklist(), {"-Ex", "list.lbl"}, scratch.dir()).status, 0);
+}
+
+// Labels side by side, for stock two or three across: each line of a row
+// of labels is their rows side by side, each padded to the label's columns
+// and the gap after it, and nothing after the last label with something in
+// that line; the blank lines come after each row of labels, and the last row
+// is filled out with empty places.
+struct AcrossCase {
+  std::string name;
+  std::vector<std::string> args;
+  int labels;  // how many of the five labels below the list holds
+  std::string out;
+  std::string log;
+};
+
+void PrintTo(const AcrossCase& c, std::ostream* os) { *os << c.name; }
+
+class StiklistAcrossTest : public ::testing::TestWithParam<AcrossCase> {};
+
+const std::string kFiveLabels[] = {"One\n  1\n", "Two\n  22\n", "Three\n", "Four\n  4444\n", "Five\n"};
+
+TEST_P(StiklistAcrossTest, RowsOfLabels) {
+  const AcrossCase& c = GetParam();
+  Scratch scratch;
+  std::string list;
+  for (int i = 0; i < c.labels; ++i) list += kFiveLabels[i];
+  scratch.write("list.lbl", list);
+  std::vector<std::string> args = c.args;
+  args.push_back("list.lbl");
+  RunResult result = run_program(stiklist(), args, scratch.dir());
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(scratch.read("stiklist.log"), c.log);
+  EXPECT_EQ(result.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stock, StiklistAcrossTest,
+    ::testing::Values(
+        AcrossCase{"TwoAcrossOneLabel", {"-A2", "-L2", "-C6", "-B1"}, 1, crlf("One\n 1\n\n"),
+                   parameters_entry(2, 6, 1) + printed_entry(1)},
+        AcrossCase{"TwoAcrossTwoLabels", {"-A2", "-L2", "-C6", "-B1"}, 2, crlf("One     Two\n 1       22\n\n"),
+                   parameters_entry(2, 6, 1) + printed_entry(2)},
+        AcrossCase{"TwoAcrossFiveLabels", {"-A2", "-L2", "-C6", "-B1"}, 5,
+                   crlf("One     Two\n 1       22\n\nThree   Four\n        4444\n\nFive\n\n\n"),
+                   parameters_entry(2, 6, 1) + printed_entry(5)},
+        AcrossCase{"ThreeAcrossOneLabel", {"-A3", "-L2", "-C6", "-B0"}, 1, crlf("One\n 1\n"),
+                   parameters_entry(2, 6, 0) + printed_entry(1)},
+        AcrossCase{"ThreeAcrossThreeLabels", {"-A3", "-L2", "-C6", "-B0"}, 3,
+                   crlf("One     Two     Three\n 1       22\n"), parameters_entry(2, 6, 0) + printed_entry(3)},
+        AcrossCase{"ThreeAcrossFourLabels", {"-A3", "-L2", "-C6", "-B0"}, 4,
+                   crlf("One     Two     Three\n 1       22\nFour\n4444\n"), parameters_entry(2, 6, 0) + printed_entry(4)},
+        AcrossCase{"ThreeAcrossFiveLabels", {"-A3", "-L2", "-C6", "-B0"}, 5,
+                   crlf("One     Two     Three\n 1       22\nFour    Five\n4444\n"),
+                   parameters_entry(2, 6, 0) + printed_entry(5)},
+        // Copies fill the places in order, as the labels do.
+        AcrossCase{"CopiesSideBySide", {"-A2", "-N3", "-L2", "-C6", "-G1", "-B0"}, 2,
+                   crlf("One    One\n 1      1\nOne    Two\n 1      22\nTwo    Two\n 22     22\n"),
+                   parameters_entry(2, 6, 0) + printed_entry(6)},
+        AcrossCase{"NoGap", {"-A3", "-G0", "-L1", "-C6", "-B0"}, 3, crlf("One   Two   Three\n"),
+                   parameters_entry(1, 6, 0) + label_heading(1) + lines_exceeded_entry({"One\n"}) + label_heading(2) +
+                       lines_exceeded_entry({"Two\n"}) + printed_entry(3)},
+        // Labels taller than the lines keep theirs, shorter ones have empty
+        // rows, side by side as alone.
+        AcrossCase{"TallerAndShorterLabels", {"-A3", "-L3", "-C6", "-B0"}, 4,
+                   crlf("One     Two     Three\n 1       22\n\nFour\n4444\n\n"),
+                   parameters_entry(3, 6, 0) + printed_entry(4)},
+        AcrossCase{"OneAcrossIsOneLabelAtATime", {"-A1", "-L2", "-C6", "-B1"}, 3,
+                   crlf("One\n 1\n\nTwo\n 22\n\nThree\n\n\n"), parameters_entry(2, 6, 1) + printed_entry(3)}),
+    [](const ::testing::TestParamInfo<AcrossCase>& info) { return info.param.name; });
+
+TEST(StiklistAcrossRunTest, OneAcrossIsTodaysBytes) {
+  Scratch scratch;
+  std::string list;
+  for (int i = 0; i < 300; ++i) list += "Label " + std::to_string(i) + " with a wide row\n  row\n  \"raw " + std::to_string(i) + "\n";
+  scratch.write("list.lbl", list);
+  RunResult alone = run_program(stiklist(), {"-L3", "-C12", "-N2", "list.lbl"}, scratch.dir());
+  std::string log = scratch.read("stiklist.log").value_or("");
+  RunResult one = run_program(stiklist(), {"-A1", "-G9", "-L3", "-C12", "-N2", "list.lbl"}, scratch.dir());
+  EXPECT_TRUE(one.out == alone.out);
+  EXPECT_EQ(scratch.read("stiklist.log"), log);
+}
+
+// A verbatim row wider than its label is cut to it where a label stands to
+// its right, and the cut is logged once for the label; the last label of a
+// row keeps its row whole, as a label alone does.  Every byte is a
+// character: NUL and bytes from 0x80 up are padded and placed like others.
+TEST(StiklistAcrossRunTest, VerbatimRowsNulAndHighBytes) {
+  Scratch scratch;
+  scratch.write("list.lbl", "R\n  \"|----|----|\nS\n  \"|----|----|\nN\0\n \xFF\xFE\n"s);
+  RunResult result = run_program(stiklist(), {"-A2", "-N1", "-L2", "-C6", "-G1", "-B0", "list.lbl"}, scratch.dir());
+  EXPECT_EQ(result.out, crlf(" R      S\n|----| |----|----|\n N\0\n \xFF\xFE\n"s));
+  EXPECT_EQ(scratch.read("stiklist.log"),
+            parameters_entry(2, 6, 0) + label_heading(1) + truncation_entry("\"|----|----|\n") + printed_entry(3));
+}
+
+TEST(StiklistAcrossRunTest, TheWholeLineIsAt255ColumnsAtMost) {
+  Scratch scratch;
+  scratch.write("list.lbl", "A\n");
+  for (std::vector<std::string> args : {std::vector<std::string>{"-A8", "-C31", "-G1"},
+                                        std::vector<std::string>{"-A3", "-C80", "-G7"},
+                                        std::vector<std::string>{"-A8", "-C-5", "-G36"}}) {
+    args.push_back("list.lbl");
+    EXPECT_EQ(run_program(stiklist(), args, scratch.dir()).status, 0) << args[1];
+  }
+  struct Bad {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Bad bad[] = {
+      {{"-A8", "-C32", "-G0"}, " Labels Across Exceed 255 Columns"},
+      {{"-A3", "-C80", "-G8"}, " Labels Across Exceed 255 Columns"},
+      {{"-A2", "-G300"}, " Labels Across Exceed 255 Columns"},
+      {{"-A0"}, " Labels Across must be 1 to 8"},
+      {{"-A9", "-C5"}, " Labels Across must be 1 to 8"},
+      {{"-A65545"}, " Labels Across must be 1 to 8"},  // 9, kept in 16 bits
+      {{"-A2", "-G-1"}, " Gap is Negative"},
+  };
+  for (const Bad& b : bad) {
+    std::vector<std::string> args = b.args;
+    args.push_back("list.lbl");
+    RunResult result = run_program(stiklist(), args, scratch.dir());
+    EXPECT_EQ(result.err, usage(stiklist()) + b.message + "\r\n") << b.args[0];
+    EXPECT_EQ(result.status, 1);
+  }
 }
 
 class StiklistRunTest : public ::testing::Test {
