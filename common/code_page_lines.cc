@@ -11,6 +11,7 @@ void CodePageLines::attach(TextInput& raw, const CodePage& page) {
   cut_ = false;
   converted_size_ = 0;
   marked_ = 0;
+  as_read_ = {};
 }
 
 bool CodePageLines::starts_label(unsigned char byte) const {
@@ -24,6 +25,7 @@ bool CodePageLines::convert_next_line() {
     std::string_view text(raw_line_, length);
     if (at_start_ && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     at_start_ = false;
+    as_read_ = text;
     bool newline = !text.empty() && text.back() == '\n';
     if (newline) text.remove_suffix(1);
     Conversion done = convert_to_code_page(*page_, text, TextEnd::Here, std::span<char>(converted_, kMaxCharacters),

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/code_page.h"
 #include "common/line_source.h"
@@ -35,6 +37,10 @@ class CodePageLines final : public LineSource {
   // Reads at most size - 1 characters of the next line, and its newline.
   std::size_t read_line(char* line, std::size_t size) override;
   bool line_cut() const override { return cut_; }
+  // The line read last in UTF-8 as the file has it, without a byte order
+  // mark that began the file.
+  std::string_view line_as_read() const override { return as_read_; }
+  std::uint64_t line_number() const override { return raw_ != nullptr ? raw_->line_number() : 0; }
   bool failed() const override { return raw_ != nullptr && raw_->failed(); }
   std::span<const ConversionMark> line_marks() const override { return {marks_, marked_}; }
   bool starts_label(unsigned char byte) const override;
@@ -49,6 +55,7 @@ class CodePageLines final : public LineSource {
   bool at_start_ = true;    // the next line is the file's first
   bool converted_ready_ = false;  // converted_ holds a line not yet read
   bool cut_ = false;
+  std::string_view as_read_;
   std::size_t converted_size_ = 0;
   std::size_t marked_ = 0;
   char raw_line_[kRawLineSize] = {};

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/code_page.h"
 
@@ -21,6 +23,11 @@ class LineSource {
   virtual std::size_t read_line(char* line, std::size_t size) = 0;
   // Whether the line read last was longer than it was kept.
   virtual bool line_cut() const = 0;
+  // The line read last as it stands in the file, before any conversion:
+  // what read_line gave, for a file read as it stands.
+  virtual std::string_view line_as_read() const = 0;
+  // The number of the line read last in the file, from 1.
+  virtual std::uint64_t line_number() const = 0;
   // True once the text has ended in a read error rather than at its end.
   virtual bool failed() const = 0;
   // The characters of the line read last that had to be printed as "?", by

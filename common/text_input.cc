@@ -16,6 +16,9 @@ void TextInput::attach(ByteSource& source, LongLines long_lines) {
   source_ = &source;
   long_lines_ = long_lines;
   cut_ = false;
+  last_line_ = {};
+  line_number_ = 0;
+  at_line_start_ = true;
   next_ = end_ = carriage_return_ = 0;
   finished_ = failed_ = stopped_ = false;
 }
@@ -71,6 +74,8 @@ std::size_t TextInput::take_line(char* line, std::size_t size) {
   const std::size_t room = size - 1;  // the characters the line can take
   const bool whole = long_lines_ == LongLines::Whole;
   cut_ = false;
+  std::uint64_t started = line_number_ + (at_line_start_ ? 1U : 0U);
+  bool ended = false;  // the line's newline was taken
   // Each pass takes the run of characters that lies in the buffer before the
   // next carriage return, up to the newline, and while the line has room, no
   // more than fits; most lines are taken by the first pass.  A whole line
@@ -93,15 +98,24 @@ std::size_t TextInput::take_line(char* line, std::size_t size) {
     if (left > 0) {
       if (line != nullptr) std::memcpy(line + length, from, run);
       length += run;
-      if (newline != nullptr) break;
+      ended = newline != nullptr;
+      if (ended) break;
       continue;
     }
     cut_ = cut_ || run > (newline != nullptr ? 1U : 0U);
     if (newline != nullptr) {
       if (line != nullptr) line[length] = '\n';
       ++length;
+      ended = true;
       break;
     }
   }
-  return failed_ ? 0 : length;
+  if (failed_) return 0;
+  if (length > 0) {
+    line_number_ = started;
+    // A piece that stops short of its line's newline leaves the rest of the
+    // line to come.
+    at_line_start_ = ended;
+  }
+  return length;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "common/byte_stream.h"
@@ -37,9 +38,17 @@ class TextInput final : public LineSource {
   // kept, and the newline; what lies between is dropped, and line_cut()
   // tells that it was.  Returns 0 when nothing is left to read; a read error
   // counts as the end, and a line read only in part before it is dropped.
-  std::size_t read_line(char* line, std::size_t size) override { return take_line(line, size); }
+  std::size_t read_line(char* line, std::size_t size) override {
+    std::size_t length = take_line(line, size);
+    last_line_ = std::string_view(line, length);
+    return length;
+  }
   // Whether the line read last was longer than it was kept.
   bool line_cut() const override { return cut_; }
+  std::string_view line_as_read() const override { return last_line_; }
+  // Lines are counted as they begin, read or passed over; a line read in
+  // pieces is one line.
+  std::uint64_t line_number() const override { return line_number_; }
 
   // The first character that read_line would give next, as a byte from 0 to
   // 255, or -1 when nothing is left to read.  Lets a reader pass over lines
@@ -75,6 +84,9 @@ class TextInput final : public LineSource {
   ByteSource* source_ = nullptr;
   LongLines long_lines_ = LongLines::InPieces;
   bool cut_ = false;
+  std::string_view last_line_;
+  std::uint64_t line_number_ = 0;
+  bool at_line_start_ = true;  // the next character taken begins a line
   // The text of the buffer is [next_, end_); the next carriage return in it
   // stands at carriage_return_, which is end_ when there is none.  So
   // next_ <= carriage_return_ <= end_ always, and what lies before

@@ -89,6 +89,33 @@ TEST(TextInputTest, WholeLinesKeepTheirStartAndNewline) {
   }
 }
 
+// Lines are numbered as they begin, read or passed over; the pieces of a
+// long line are one line.
+TEST(TextInputTest, LinesAreNumbered) {
+  for (LongLines long_lines : {LongLines::InPieces, LongLines::Whole}) {
+    MemorySource source("one\r\ntwo\n" + std::string(250, 'x') + "\nfour\nfive", 3);
+    TextInput in;
+    in.attach(source, long_lines);
+    char line[200];
+    in.read_line(line, sizeof line);
+    EXPECT_EQ(in.line_number(), 1U);
+    in.skip_line(sizeof line);
+    EXPECT_EQ(in.line_number(), 2U);
+    in.read_line(line, sizeof line);
+    EXPECT_EQ(in.line_number(), 3U);
+    if (long_lines == LongLines::InPieces) {
+      in.read_line(line, sizeof line);
+      EXPECT_EQ(in.line_number(), 3U);
+    }
+    std::size_t length = in.read_line(line, sizeof line);
+    EXPECT_EQ(std::string(line, length), "four\n");
+    EXPECT_EQ(in.line_as_read(), "four\n");
+    EXPECT_EQ(in.line_number(), 4U);
+    in.read_line(line, sizeof line);
+    EXPECT_EQ(in.line_number(), 5U);
+  }
+}
+
 TEST(TextInputTest, LinesSpanningReadsComeOutWhole) {
   std::string text = "first line\r\nsecond\n" + std::string(150, 'z') + "\n";
   for (std::size_t chunk : {1, 2, 3, 7, 64}) {

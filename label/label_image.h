@@ -17,9 +17,10 @@
 // A line of a label, as the image lays it out: its text, without its
 // leading blanks, which may be changed in place; whether it is taken
 // verbatim (its text then begins with the double quote that says so);
-// whether the line went on beyond what was kept of it; and the characters
-// of a converted line that had to be printed as "?", by their place in the
-// line before its lead of blanks came off.
+// whether the line went on beyond what was kept of it; the characters of a
+// converted line that had to be printed as "?", by their place in the line
+// before its lead of blanks came off; and where it came from, the line as
+// it stands in the file and its number there.
 struct LabelLine {
   char* text;
   std::size_t length;
@@ -27,9 +28,25 @@ struct LabelLine {
   bool longer;
   std::span<const ConversionMark> marks;
   std::size_t lead;
+  std::string_view as_read;
+  std::uint64_t line_number;
 };
 
-class LabelImage {
+// What a label reader hands the lines of a label to, one label at a time.
+class LineSink {
+ public:
+  // A new label begins.
+  virtual void clear_label() = 0;
+  // Takes the line of the label's row; false when the label has no place
+  // for it, which ends the label.
+  virtual bool store_line(int row, const LabelLine& line) = 0;
+
+ protected:
+  constexpr LineSink() = default;
+  ~LineSink() = default;
+};
+
+class LabelImage final : public LineSink {
  public:
   constexpr explicit LabelImage(RunLog& log) : log_(&log) {}
   LabelImage(const LabelImage&) = delete;
@@ -43,7 +60,7 @@ class LabelImage {
 
   // Prepares the image for a new label: every row in use prints as an empty
   // line until a line is stored in it.
-  void clear_label();
+  void clear_label() override;
   // Lays out one line of the label into row.  A verbatim line is taken as
   // it stands after its quote (at most 81 characters of it; a longer one
   // keeps 80 and a newline, and is logged as cut); any other is centred, or
@@ -51,7 +68,7 @@ class LabelImage {
   // A row past the label's lines has no place: the label is taller than the
   // image, which the log is told with the rows kept, and false is returned
   // with the image as it was.
-  bool store_line(int row, const LabelLine& line);
+  bool store_line(int row, const LabelLine& line) override;
   // Writes count copies of the label to out, each its rows followed by its
   // blank lines, and returns how many were printed.  An empty label is logged
   // once for each copy asked for, and none is printed.

@@ -48,7 +48,7 @@ bool LabelReader::read_label() {
   LineKind kind = LineKind::Start;
   if (!start_waiting_ && !next_line(Skip::AllButStart, kind)) return false;
   start_waiting_ = false;
-  image_->clear_label();
+  sink_->clear_label();
   int row = 0;
   do {
     char* text = line_;
@@ -58,9 +58,15 @@ bool LabelReader::read_label() {
       --length;
     }
     bool verbatim = length > 0 && *text == '"';
-    LabelLine line{text, length, verbatim, file_->line_cut(), file_->line_marks(),
-                   static_cast<std::size_t>(text - line_)};
-    if (!image_->store_line(row, line)) return true;
+    LabelLine line{text,
+                   length,
+                   verbatim,
+                   file_->line_cut(),
+                   file_->line_marks(),
+                   static_cast<std::size_t>(text - line_),
+                   file_->line_as_read(),
+                   file_->line_number()};
+    if (!sink_->store_line(row, line)) return true;
     ++row;
     if (!next_line(Skip::CommentsAndEmpty, kind)) return true;
   } while (kind == LineKind::Continuation);

@@ -21,8 +21,9 @@ class LabelReader {
  public:
   enum class LineKind { Comment, Empty, Start, Continuation };
 
-  // Reads into image, which lays out each line read.
-  constexpr explicit LabelReader(LabelImage& image) : image_(&image) {}
+  // Reads into sink, the label image that lays out each line read or
+  // whatever else takes a label's lines.
+  constexpr explicit LabelReader(LineSink& sink) : sink_(&sink) {}
   LabelReader(const LabelReader&) = delete;
   LabelReader& operator=(const LabelReader&) = delete;
 
@@ -30,11 +31,11 @@ class LabelReader {
   // there is nothing to read.
   void attach(LineSource& file);
 
-  // Reads the next label of the file into the image, from its start line to
+  // Reads the next label of the file into the sink, from its start line to
   // the next start line or the end of the file; lines before the start line
-  // are skipped.  At the first line the image has no row for, the label is
+  // are skipped.  At the first line the sink has no row for, the label is
   // complete: nothing more of the file is read for it.  Returns false, with
-  // the image as it was, when the file holds no further start line.
+  // the sink told nothing, when the file holds no further start line.
   bool read_label();
   // Passes over the next label of the file as read_label would read it,
   // storing nothing; returns false when the file holds no further label.
@@ -49,7 +50,7 @@ class LabelReader {
   bool next_line(Skip skip, LineKind& kind);
 
   LineSource* file_ = nullptr;
-  LabelImage* image_;
+  LineSink* sink_;
   // The kind of a line by its first byte, and the first bytes of the lines
   // passed over: every line but a start line, or comments and empty lines.
   std::array<LineKind, 256> kinds_ = {};

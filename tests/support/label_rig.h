@@ -56,7 +56,7 @@ struct LabelRig {
 // A line as the reader hands it to the image: verbatim when it begins with
 // a double quote.
 inline LabelLine line_of(char* text, std::size_t length, bool longer = false) {
-  return LabelLine{text, length, length > 0 && text[0] == '"', longer, {}, 0};
+  return LabelLine{text, length, length > 0 && text[0] == '"', longer, {}, 0, std::string_view(text, length), 1};
 }
 
 // A rig is large (its buffers are the programs'); tests keep it on the heap.
