@@ -17,7 +17,7 @@ constinit bool messages_apart = false;
 
 void put_usage(TextOutput& out, const UsageText& usage, const char* name) {
   std::size_t next_number = 0;
-  for (const char* line : usage.lines) {
+  auto put_line = [&](const char* line) {
     std::string_view rest(line);
     for (std::size_t at = rest.find('%'); at != std::string_view::npos && at + 1 < rest.size(); at = rest.find('%')) {
       out.put(rest.substr(0, at));
@@ -30,7 +30,9 @@ void put_usage(TextOutput& out, const UsageText& usage, const char* name) {
     }
     out.put(rest);
     out.put("\n");
-  }
+  };
+  for (const char* line : usage.synopsis) put_line(line);
+  for (const char* line : usage.lines) put_line(line);
 }
 
 ProgramStart start_program(int argc, const char* const* argv, const ProgramDefinition& program) {

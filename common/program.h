@@ -16,9 +16,11 @@ inline constexpr int kStatusDone = 0;     // the run did its work
 inline constexpr int kStatusNotRun = 1;   // a message or the usage text says why
 inline constexpr int kStatusLost = 255;   // output or the run log was lost
 
-// A usage text: its lines, each followed by a newline, in which "%s" stands
-// for the program's name and each "%d" for the next of numbers.
+// A usage text: its lines, the synopsis's and then the rest, each followed
+// by a newline, in which "%s" stands for the program's name and each "%d"
+// for the next of numbers.
 struct UsageText {
+  std::span<const char* const> synopsis;
   std::span<const char* const> lines;
   std::span<const long long> numbers;
 };

@@ -30,6 +30,6 @@ constexpr long long kUsageNumbers[] = {kDefaults.lines, kDefaults.columns, kDefa
 
 // It reads no file: arguments that are not options are ignored.
 constinit const ProgramDefinition kProgram{
-    "stikgrid", {kOptions, 0, starting_options(kDefaults), nullptr}, {kUsage, kUsageNumbers}, MessageStream::StandardOutput};
+    "stikgrid", {kOptions, 0, starting_options(kDefaults), nullptr}, {kUsage, {}, kUsageNumbers}, MessageStream::StandardOutput};
 
 }  // namespace stikgrid

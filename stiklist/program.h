@@ -2,13 +2,9 @@
 #ifndef STIKLIST_PROGRAM_H
 #define STIKLIST_PROGRAM_H
 
-#include "common/label_settings.h"
 #include "common/program.h"
 
 namespace stiklist {
-
-// The settings stiklist starts from: one copy of each label.
-inline constexpr LabelSettings kDefaults{8, 40, 1, 1};
 
 extern const ProgramDefinition kProgram;
 

@@ -14,6 +14,6 @@ constexpr long long kUsageNumbers[] = {kDefaults.lines, kDefaults.columns, kDefa
 
 // Its messages share standard output with the labels, as they always have.
 constinit const ProgramDefinition kProgram{
-    "stikrep", {kPrinterOptions, 1, starting_options(kDefaults), nullptr}, {kPrinterUsage, kUsageNumbers}, MessageStream::StandardOutput};
+    "stikrep", {kPrinterOptions, 1, starting_options(kDefaults), nullptr}, {kPrinterUsage, {}, kUsageNumbers}, MessageStream::StandardOutput};
 
 }  // namespace stikrep
