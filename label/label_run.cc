@@ -24,10 +24,21 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
     say(messages, " Cannot open ", label_name);
     return false;
   }
+  data_ = nullptr;
+  if (plan.data_name != nullptr && (data_ = files_->open_input(plan.data_name)) == nullptr) {
+    say(messages, " Cannot open ", plan.data_name);
+    return false;
+  }
   // A list printed into its own file would read its own labels back without
   // end.
   if (reading == Reading::EveryLabel && files_->output_is_input()) {
-    say(messages, " Cannot print into the label file ", label_name);
+    messages.put(" Cannot print into the label file ");
+    messages.put(label_name);
+    if (plan.data_name != nullptr) {
+      messages.put(" or the data file ");
+      messages.put(plan.data_name);
+    }
+    messages.put("\n");
     return false;
   }
   // A log that is the label file itself, or standard output's file, is
@@ -45,11 +56,13 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   if (plan.code_page != nullptr) {
     // The stage in and the stage out of the code page, around the rest.
     code_page_lines_.attach(label_input_, *plan.code_page);
+    lines_ = &code_page_lines_;
     reader_.attach(code_page_lines_);
     log_output_.attach(log_in_utf8_.emplace(*plan.code_page, *log_file));
     log_.use_code_page(code_page_number(*plan.code_page));
     log_.log_parameters(settings);
   } else {
+    lines_ = &label_input_;
     reader_.attach(label_input_);
     log_output_.attach(*log_file);
     log_.log_parameters(settings);

@@ -35,13 +35,16 @@ class LabelRun {
     // converted to (and the log back from), or nullptr for the file's bytes
     // as they stand.
     const CodePage* code_page;
+    // A data file read beside the label file, or nullptr for none.
+    const char* data_name = nullptr;
   };
 
   constexpr explicit LabelRun(Files& files) : files_(&files) {}
   LabelRun(const LabelRun&) = delete;
   LabelRun& operator=(const LabelRun&) = delete;
 
-  // Opens the label file, takes the run log and writes the parameter entry,
+  // Opens the label file and the data file, takes the run log and writes the
+  // parameter entry,
   // and for a list printer whose file plainly is UTF-8 and is read as it
   // stands, an entry that says so.  When the label file cannot be opened,
   // when a run that reads every label would print into it, or when the log
@@ -64,6 +67,11 @@ class LabelRun {
   LabelReader& reader() { return reader_; }
   LabelImage& image() { return image_; }
   RunLog& log() { return log_; }
+  // The data file, once begin has opened it.
+  ByteSource* data() { return data_; }
+  // The lines of the label file as the reader reads them, for a reader of
+  // another sink.
+  LineSource& lines() { return lines_ != nullptr ? *lines_ : label_input_; }
 
  private:
   // Whether the text the label file begins with plainly is UTF-8: it begins
@@ -71,6 +79,8 @@ class LabelRun {
   bool looks_like_utf8();
 
   Files* files_;
+  ByteSource* data_ = nullptr;
+  LineSource* lines_ = nullptr;
   const char* label_name_ = "";
   bool read_error_ = false;
   TextInput label_input_;

@@ -41,8 +41,24 @@ void RunLog::head_label() {
   if (label_ == 0) return;
   out_->put(" Label ");
   out_->put_number(label_);
+  if (label_line_ > 0) {
+    out_->put(", line ");
+    out_->put_number(static_cast<long long>(label_line_));
+  }
   out_->put(":\n");
   label_ = 0;
+}
+
+void RunLog::log_label_note(std::string_view text) {
+  head_label();
+  out_->put(text);
+  out_->put("\n");
+}
+
+void RunLog::log_fault(std::string_view text) {
+  label_ = 0;
+  out_->put(text);
+  out_->put("\n");
 }
 
 void RunLog::log_truncation(std::string_view text, bool longer) {

@@ -41,9 +41,15 @@ class RunLog {
   void log_first_label(long long label);
   // A label file read as it stands that plainly is UTF-8.
   void log_looks_like_utf8();
-  // Starts the entries of the label numbered label in the file: they are
-  // headed by the label's number, should there be any.
-  void begin_label(long long label) { label_ = label; }
+  // Starts the entries of the label numbered label in the file, or taken
+  // from line of the data file: they are headed by the label's number, and
+  // its line, should there be any.
+  void begin_label(long long label, std::uint64_t line = 0) {
+    label_ = label;
+    label_line_ = line;
+  }
+  // An entry of the label's own, a text of one line.
+  void log_label_note(std::string_view text);
   // The code page the label file was converted to, for the entries that
   // name it.
   void use_code_page(std::int32_t number) { code_page_ = number; }
@@ -70,6 +76,8 @@ class RunLog {
   void log_read_error(const char* name);
   // Not all that was printed reached standard output.
   void log_output_lost();
+  // What stopped the run, a text of one line.
+  void log_fault(std::string_view text);
   // The label, by its number in the file, that a list stopped short at.
   void log_resume(long long label);
   void log_labels_printed(long long count);
@@ -80,6 +88,7 @@ class RunLog {
 
   TextOutput* out_;
   long long label_ = 0;  // the label whose heading is still to come, or 0
+  std::uint64_t label_line_ = 0;
   std::int32_t code_page_ = 0;
 };
 

@@ -1,0 +1,69 @@
+// The label template of stikmerge: a label file's first label, whose rows
+// are filled from each record of the data file.  It takes the label's lines
+// from the label reader, as the label image would, so that which lines make
+// the label, and which of them are verbatim, is what stiklist reads; it
+// keeps each row's text as the file has it, fields and all.
+#ifndef STIK_STIKMERGE_LABEL_TEMPLATE_H
+#define STIK_STIKMERGE_LABEL_TEMPLATE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "label/label_image.h"
+#include "label/limits.h"
+#include "stikmerge/csv_reader.h"
+#include "stikmerge/template_row.h"
+
+// A row of the template: its fields and text, whether it is verbatim, and
+// the line of the template file it stands on.
+struct TemplateLine {
+  TemplateRow row;
+  bool verbatim = false;
+  std::uint64_t line_number = 0;
+};
+
+// What went wrong with a template: the error of the row at fault (kind None
+// with line 0 for a template with no label at all, or with more rows than
+// it can keep) and its line.
+struct TemplateFault {
+  TemplateError error;
+  std::uint64_t line = 0;
+  bool too_many_rows = false;
+  bool no_label = false;
+};
+
+class LabelTemplate final : public LineSink {
+ public:
+  // Rows beyond the label's lines are kept: rows left empty are dropped from
+  // a label and those below them move up.
+  static constexpr std::size_t kMaxRows = 2 * MAX_LINES;
+
+  constexpr LabelTemplate() = default;
+  LabelTemplate(const LabelTemplate&) = delete;
+  LabelTemplate& operator=(const LabelTemplate&) = delete;
+
+  void clear_label() override;
+  bool store_line(int row, const LabelLine& line) override;
+
+  // After the label's lines are read: whether they make a template, and
+  // once the header is known, whether it names every field.  The first
+  // fault found is kept.
+  bool good() const { return !faulty_; }
+  bool resolve(const CsvRecord& header);
+  const TemplateFault& fault() const { return fault_; }
+
+  std::span<const TemplateLine> rows() const { return {rows_, count_}; }
+
+ private:
+  void fail(const TemplateFault& fault);
+
+  TemplateLine rows_[kMaxRows];
+  std::size_t count_ = 0;
+  bool read_ = false;  // a label was read
+  bool faulty_ = false;
+  TemplateFault fault_;
+};
+
+#endif

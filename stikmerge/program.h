@@ -1,0 +1,13 @@
+// stikmerge as a program: its options, its usage text and its defaults.
+#ifndef STIKMERGE_PROGRAM_H
+#define STIKMERGE_PROGRAM_H
+
+#include "common/program.h"
+
+namespace stikmerge {
+
+extern const ProgramDefinition kProgram;
+
+}  // namespace stikmerge
+
+#endif

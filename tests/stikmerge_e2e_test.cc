@@ -1,0 +1,360 @@
+// The built stikmerge, checked against what defines it: its output for a
+// template and a CSV file is stiklist's for a label file whose labels are
+// the template filled from each record, wherever such a label file can be
+// written, with the same options; and its log is stiklist's, each label's
+// heading naming its record's line in the CSV file.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/run_program.h"
+#include "tests/support/texts.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string stikmerge() { return program_path("STIKMERGE", STIKMERGE_BUILT); }
+std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
+
+std::string usage(const std::string& name) {
+  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] template.lbl data.csv\n" +
+              "   Prints a label for each record of data.csv, the template's fields\n"
+              "   {Name} filled from the record's, by the names its first line gives.\n"
+              "   Where:\n"
+              "     -L# is the number of text lines on the label\n"
+              "     -C# is the number of columns on the label\n"
+              "     -B# is the number of blank lines between labels\n"
+              "     -N# is the number of copies of each label\n"
+              "     -F# is the number of the first label to print\n"
+              "     -E# is the printer's code page, the file read as UTF-8:\n"
+              "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
+              "     -A# is the number of labels across the stock\n"
+              "     -G# is the number of columns between labels across\n"
+              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
+              "   Maximum values are L=20, C=80, A=8\n");
+}
+
+std::string label_heading(long long label, long long line) {
+  return " Label " + std::to_string(label) + ", line " + std::to_string(line) + ":\r\n";
+}
+
+using Record = std::vector<std::string>;
+
+bool same_name(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The template row filled from a record as a reader of its documentation
+// would fill it: each {Name} the header's field of that name, whatever the
+// case; {{ and }} braces.  A row whose fields are all empty or blank, and
+// whose own text is blanks and , ; / - alone, is dropped (nullopt).
+std::optional<std::string> fill(const std::string& row, const Record& header, const Record& record) {
+  std::string out;
+  bool has_fields = false;
+  bool fields_empty = true;
+  bool text_separates = true;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row.compare(i, 2, "{{") == 0 || row.compare(i, 2, "}}") == 0) {
+      out += row[i];
+      text_separates = false;
+      ++i;
+    } else if (row[i] == '{') {
+      std::size_t close = row.find('}', i);
+      std::string name = row.substr(i + 1, close - i - 1);
+      std::string value;
+      for (std::size_t f = 0; f < header.size(); ++f) {
+        if (same_name(header[f], name)) {
+          value = f < record.size() ? record[f] : "";
+          break;
+        }
+      }
+      has_fields = true;
+      if (value.find_first_not_of(" \t") != std::string::npos) fields_empty = false;
+      out += value;
+      i = close;
+    } else {
+      if (std::string(" \t,;/-").find(row[i]) == std::string::npos) text_separates = false;
+      out += row[i];
+    }
+  }
+  if (has_fields && fields_empty && text_separates) return std::nullopt;
+  return out;
+}
+
+// A CSV field as a spreadsheet writes it: quoted when it holds the
+// separator, a quote or a line break.
+std::string csv_field(const std::string& field, char separator) {
+  if (field.find_first_of(std::string(1, separator) + "\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) quoted += c == '"' ? "\"\"" : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string csv_of(const std::vector<Record>& records, char separator, const std::string& line_end) {
+  std::string csv;
+  for (const Record& record : records) {
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (i > 0) csv += separator;
+      csv += csv_field(record[i], separator);
+    }
+    csv += line_end;
+  }
+  return csv;
+}
+
+// The label file of the filled records: each label's first row starts it,
+// the others are indented.  A line break inside a field is a space.
+std::string label_file_of(const std::vector<std::string>& rows, const std::vector<Record>& records) {
+  std::string file;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    bool first = true;
+    for (const std::string& row : rows) {
+      std::optional<std::string> filled = fill(row, records[0], records[r]);
+      if (!filled) continue;
+      std::string line = std::regex_replace(*filled, std::regex("\r\n|\n|\r"), " ");
+      file += (first ? "" : "  ") + line + "\n";
+      first = false;
+    }
+  }
+  return file;
+}
+
+// The log with its headings as stiklist writes them: the label's number
+// alone.
+std::string without_lines(const std::string& log) {
+  return std::regex_replace(log, std::regex(" Label ([0-9]+), line [0-9]+:"), " Label $1:");
+}
+
+struct RuleCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::vector<std::string> rows;  // the template's rows
+  std::vector<Record> records;    // the header first
+  char separator = ',';
+  std::string line_end = "\r\n";
+  std::string before = "";  // what the CSV file begins with: a byte order mark
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
+class StikmergeRuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(StikmergeRuleTest, PrintsWhatStiklistPrintsForTheFilledRecords) {
+  const RuleCase& c = GetParam();
+  Scratch scratch;
+  std::string template_file;
+  for (std::size_t i = 0; i < c.rows.size(); ++i) template_file += (i == 0 ? "" : "  ") + c.rows[i] + "\n";
+  scratch.write("template.lbl", template_file);
+  scratch.write("data.csv", c.before + csv_of(c.records, c.separator, c.line_end));
+  scratch.write("list.lbl", label_file_of(c.rows, c.records));
+  std::vector<std::string> list_args = c.args;
+  list_args.push_back("list.lbl");
+  RunResult listed = run_program(stiklist(), list_args, scratch.dir());
+  ASSERT_EQ(listed.status, 0);
+  std::string list_log = scratch.read("stiklist.log").value_or("");
+  std::vector<std::string> merge_args = c.args;
+  merge_args.insert(merge_args.end(), {"template.lbl", "data.csv"});
+  RunResult merged = run_program(stikmerge(), merge_args, scratch.dir());
+  EXPECT_EQ(merged.out, listed.out);
+  EXPECT_EQ(without_lines(scratch.read("stikmerge.log").value_or("")), list_log);
+  EXPECT_EQ(merged.err, "");
+  EXPECT_EQ(merged.status, 0);
+}
+
+const Record kHeader{"Name", "Company", "Street", "City", "State", "Zip"};
+const std::vector<std::string> kAddress{"{Name}", "{Company}", "{Street}", "{City}, {State} {Zip}"};
+
+std::vector<Record> many_records(int count) {
+  std::vector<Record> records{kHeader};
+  for (int i = 0; i < count; ++i) {
+    records.push_back({"Resident " + std::to_string(i), i % 3 == 0 ? "Acme Ltd" : "",
+                       std::to_string(i % 97) + " Harbour View", "Portsmouth", i % 2 == 0 ? "" : "HA",
+                       "PO1 " + std::to_string(i % 9) + "AA"});
+  }
+  return records;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CsvFiles, StikmergeRuleTest,
+    ::testing::Values(
+        RuleCase{"QuotedCommasAndDoubledQuotes",
+                 {"-L4", "-C30"},
+                 kAddress,
+                 {kHeader,
+                  {"Ada Fairweather", "", "Flat 3, 47 Hauptstrasse", "Portwenn", "CO", "PL29 3RE"},
+                  {"Ben \"The Bolt\" Okafor", "Acme Ltd", "12 Quay Street", "Leeds", "", "LS1 1AA"}}},
+        RuleCase{"LineBreaksInFields",
+                 {"-L3", "-C30", "-B0"},
+                 {"{Name}", "{Street}"},
+                 {{"Name", "Street"}, {"Ada", "Flat 3\r\n47 High Street"}, {"Ben", "12\nQuay"}}},
+        RuleCase{"SemicolonsAndLfLines",
+                 {"-L3", "-C24"},
+                 {"{Name}", "{Street}", "{City}"},
+                 {{"Name", "Street", "City"}, {"M\xFCller", "Hauptstra\xDF" "e 1", "K\xF6ln"}, {"Lund", "Storgatan; 2", "Malm\xF6"}},
+                 ';',
+                 "\n"},
+        RuleCase{"TabsAndAByteOrderMark",
+                 {"-L2", "-C20", "-B2"},
+                 {"{name}", "{CITY}"},
+                 {{"Name", "City"}, {"Ada", "Leeds"}, {"Ben, Jr", "York"}},
+                 '\t',
+                 "\r\n",
+                 "\xEF\xBB\xBF"},
+        // An empty company leaves no blank row, and an empty city, state
+        // and zip no lone ", ".
+        RuleCase{"EmptyFieldsDropTheirRows",
+                 {"-L4", "-C30"},
+                 kAddress,
+                 {kHeader, {"Ada", "", "1 Road", "", "", ""}, {"Ben", "  ", "", "York", "", ""}, {"Cy", "Co", "", "", "", "Z1"}}},
+        RuleCase{"FewerFieldsThanTheHeader",
+                 {"-L4", "-C30", "-N2"},
+                 kAddress,
+                 {kHeader, {"Ada", "Acme"}, {"Ben"}}},
+        RuleCase{"BracesVerbatimRowsAndCuts",
+                 {"-L4", "-C12"},
+                 {"{Name} {{ref}}", "\"{Street}", "Tel: {Phone}", "{City} is a long city name"},
+                 {{"Name", "Street", "Phone", "City"}, {"Ada", "  Flat 3 ", "", "Leeds"}, {"Ben", "1 Way", "01", "York"}}},
+        RuleCase{"AcrossAndFirstLabel",
+                 {"-L3", "-C20", "-A3", "-G1", "-F2"},
+                 kAddress,
+                 many_records(8)},
+        RuleCase{"ThousandsOfRecords", {"-L4", "-C30", "-B1"}, kAddress, many_records(5000)}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+
+class StikmergeRunTest : public ::testing::Test {
+ protected:
+  RunResult run(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    return run_program(stikmerge(), args, scratch.dir(), options);
+  }
+  Scratch scratch;
+};
+
+// Every fault names its file and line and the field or record, on standard
+// error, and in the log once the log is open; nothing but labels ever goes
+// to standard output.
+TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
+  scratch.write("t.lbl", "{Name}\n  {Town}\n");
+  scratch.write("bad.lbl", "; the address\n{Name}\n  {Twon}\n");
+  scratch.write("brace.lbl", "{Name\n");
+  scratch.write("empty.lbl", "; nothing here\n");
+  scratch.write("good.csv", "Name,Town\nAda,Leeds\n");
+  scratch.write("nothing.csv", "");
+  scratch.write("mixed.csv", "Name;Town,Zip\nAda;Leeds\n");
+  scratch.write("quote.csv", "Name,Town\nAda,Leeds\nBen,\"York\nCy,Hull\n");
+  struct Fault {
+    std::vector<std::string> args;
+    std::string err;
+    bool logged;
+    int status;
+  };
+  const Fault faults[] = {
+      {{}, usage(stikmerge()), false, 0},
+      {{"t.lbl"}, usage(stikmerge()), false, 1},
+      {{"t.lbl", "good.csv", "more.csv"}, usage(stikmerge()), false, 1},
+      {{"-A9", "t.lbl", "good.csv"}, usage(stikmerge()) + " Labels Across must be 1 to 8\r\n", false, 1},
+      {{"missing.lbl", "good.csv"}, " Cannot open missing.lbl\r\n", false, 1},
+      {{"t.lbl", "missing.csv"}, " Cannot open missing.csv\r\n", false, 1},
+      {{"bad.lbl", "good.csv"}, " bad.lbl line 3: no field {Twon} in good.csv\r\n", true, 1},
+      {{"brace.lbl", "good.csv"}, " brace.lbl line 1: a { that no } closes\r\n", true, 1},
+      {{"empty.lbl", "good.csv"}, " empty.lbl holds no label\r\n", true, 1},
+      {{"t.lbl", "nothing.csv"}, " nothing.csv holds no header\r\n", true, 1},
+      {{"t.lbl", "mixed.csv"}, " mixed.csv line 1: the header is separated by more than one of , ; and tab\r\n", true,
+       1},
+  };
+  for (const Fault& f : faults) {
+    scratch.write("stikmerge.log", "an older log\n");
+    RunResult result = run(f.args);
+    EXPECT_EQ(result.err, f.err) << f.args[0];
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, f.status);
+    std::string entry = f.err.substr(0, f.err.size() - 2) + "\r\n";
+    EXPECT_EQ(scratch.read("stikmerge.log"),
+              f.logged ? parameters_entry(8, 40, 1) + entry + printed_entry(0) : "an older log\n");
+  }
+  // A fault in the data after labels were printed stops the run there: the
+  // labels before it are printed, the log names the record and says where
+  // to resume.
+  RunResult result = run({"-L2", "-C10", "-B0", "t.lbl", "quote.csv"});
+  EXPECT_EQ(result.out, crlf("  Ada\n Leeds\n"));
+  EXPECT_EQ(result.err, " quote.csv line 3: the quote that opens field 2 is never closed\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("stikmerge.log"),
+            parameters_entry(2, 10, 0) + " quote.csv line 3: the quote that opens field 2 is never closed\r\n" +
+                resume_entry(2) + printed_entry(1));
+}
+
+TEST_F(StikmergeRunTest, ARecordWithMoreFieldsThanTheHeaderStopsTheRunAndFResumesAfterTheFix) {
+  scratch.write("t.lbl", "{Name}\n");
+  scratch.write("data.csv", "Name,Town\nAda\nBen,York\nCy,extra,town\nDee\n");
+  RunResult result = run({"-L1", "-C6", "-B0", "t.lbl", "data.csv"});
+  EXPECT_EQ(result.out, "Ada\r\nBen\r\n");
+  EXPECT_EQ(result.err, " data.csv line 4: the record of line 4 has more fields than the header\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(1, 6, 0) + result.err + resume_entry(3) + printed_entry(2));
+  scratch.write("data.csv", "Name,Town\nAda\nBen,York\n\"Cy,extra\",town\nDee\n");
+  result = run({"-L1", "-C10", "-B0", "-F3", "t.lbl", "data.csv"});
+  // (10 - k - 2) / 2 spaces before a row of k characters.
+  EXPECT_EQ(result.out, "Cy,extra\r\n  Dee\r\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(1, 10, 0) + " First label 3\r\n" + printed_entry(2));
+}
+
+// Each label's entries are headed by its number and its record's line in
+// the data file; a field cut to the limit of its bytes is logged.
+TEST_F(StikmergeRunTest, EntriesNameTheRecordsLine) {
+  scratch.write("t.lbl", "{Name}\n  {Note}\n");
+  scratch.write("data.csv", "Name,Note\nAda,short\n\n\"Ben\nBenson\"," + std::string(300, 'n') + "\n");
+  RunResult result = run({"-L2", "-C12", "-B0", "t.lbl", "data.csv"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(2, 12, 0) + label_heading(2, 4) +
+                                               " Field {Note} cut to 255 bytes\r\n" + kTruncationHeading +
+                                               std::string(199, 'n') + "...\r\n" + printed_entry(2));
+  EXPECT_EQ(result.out, crlf("   Ada\n  short\nBen Benson\n" + std::string(12, 'n') + "\n"));
+}
+
+// The template and the data in UTF-8, printed in the printer's code page;
+// a field of a character the page lacks is logged as its row.
+TEST_F(StikmergeRunTest, ACodePage) {
+  scratch.write("t.lbl", "\xEF\xBB\xBF{Name}\n  {Stra\xC3\x9F" "e}\n");
+  scratch.write("data.csv", "\xEF\xBB\xBFName,Stra\xC3\x9F" "e\nM\xC3\xBCller,K\xC3\xB6ln \xE2\x82\xAC\n");
+  RunResult result = run({"-E850", "-L2", "-C12", "-B0", "t.lbl", "data.csv"});
+  EXPECT_EQ(result.out, "  M\x81ller\r\n  K\x94ln ?\r\n");
+  EXPECT_EQ(scratch.read("stikmerge.log"),
+            parameters_entry(2, 12, 0) + label_heading(1, 2) +
+                " Not in code page 850:\r\n    K\xC3\xB6ln U+20AC\r\n" + printed_entry(1));
+}
+
+#ifndef _WIN32
+TEST_F(StikmergeRunTest, ADataFileThatCannotBeReadIsNoEndOfIt) {
+  scratch.write("t.lbl", "{Name}\n");
+  RunResult result = run({"t.lbl", "/proc/self/mem"});
+  EXPECT_EQ(result.err, " Cannot read /proc/self/mem\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(8, 40, 1) + " Cannot read /proc/self/mem\r\n" + printed_entry(0));
+}
+#endif
+
+// A hundred thousand records, one label each, counted in full.
+TEST_F(StikmergeRunTest, AHundredThousandRecords) {
+  std::string csv = "Name,Town\n";
+  for (int i = 0; i < 100000; ++i) csv += "Resident " + std::to_string(i) + ",Leeds\n";
+  scratch.write("t.lbl", "{Name}\n  {Town}\n");
+  scratch.write("data.csv", csv);
+  RunResult result = run({"-L2", "-C20", "-B1", "t.lbl", "data.csv"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(2, 20, 1) + printed_entry(100000));
+  std::string first = crlf("    Resident 0\n      Leeds\n\n");
+  EXPECT_EQ(result.out.compare(0, first.size(), first), 0);
+}
+
+}  // namespace
