@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -121,7 +120,12 @@ std::string label_file_of(const std::vector<std::string>& rows, const std::vecto
     for (const std::string& row : rows) {
       std::optional<std::string> filled = fill(row, records[0], records[r]);
       if (!filled) continue;
-      std::string line = std::regex_replace(*filled, std::regex("\r\n|\n|\r"), " ");
+      std::string line;
+      for (std::size_t i = 0; i < filled->size(); ++i) {
+        char c = (*filled)[i];
+        if (c == '\r' && i + 1 < filled->size() && (*filled)[i + 1] == '\n') continue;
+        line += c == '\r' || c == '\n' ? ' ' : c;
+      }
       file += (first ? "" : "  ") + line + "\n";
       first = false;
     }
@@ -132,7 +136,21 @@ std::string label_file_of(const std::vector<std::string>& rows, const std::vecto
 // The log with its headings as stiklist writes them: the label's number
 // alone.
 std::string without_lines(const std::string& log) {
-  return std::regex_replace(log, std::regex(" Label ([0-9]+), line [0-9]+:"), " Label $1:");
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t heading = log.find(" Label "); heading != std::string::npos; heading = log.find(" Label ", at)) {
+    std::size_t comma = log.find(", line ", heading);
+    std::size_t colon = log.find(":\r\n", heading);
+    std::size_t line_end = log.find("\r\n", heading);
+    if (comma == std::string::npos || colon == std::string::npos || comma > colon || colon > line_end) {
+      out += log.substr(at, heading + 1 - at);
+      at = heading + 1;
+      continue;
+    }
+    out += log.substr(at, comma - at);
+    at = colon;
+  }
+  return out + log.substr(at);
 }
 
 struct RuleCase {
