@@ -11,20 +11,26 @@
 #      again and again into a pipe grown to 1 MiB): the practical limit;
 #   4. reading a 100 MB label file to its end, against cat of the file;
 #   5. stiklist on a list of 100,000 labels, against cat of its output;
-#   6. peak memory, which stays flat whatever the file or the count.
+#   6. stiklist -E850 on the same list in UTF-8, against the list without -E;
+#   7. stiklist three across, against one across;
+#   8. stikmerge on 100,000 CSV records, against stiklist on the label file
+#      of the same labels;
+#   9. peak memory, which stays flat whatever the file or the count.
 # RUNS sets the runs of the large jobs (default 21), SMALL_RUNS those of the
 # small ones (default 400).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/default}
-if [[ ! -x $build/stikrep/stikrep || ! -x $build/stikgrid/stikgrid || ! -x $build/stiklist/stiklist ]]; then
+if [[ ! -x $build/stikrep/stikrep || ! -x $build/stikgrid/stikgrid || ! -x $build/stiklist/stiklist ||
+  ! -x $build/stikmerge/stikmerge ]]; then
   cmake --preset default -S "$root" >/dev/null
   cmake --build --preset default >/dev/null
 fi
 stikrep=$build/stikrep/stikrep
 stikgrid=$build/stikgrid/stikgrid
 stiklist=$build/stiklist/stiklist
+stikmerge=$build/stikmerge/stikmerge
 runs=${RUNS:-21}
 small_runs=${SMALL_RUNS:-400}
 
@@ -76,7 +82,27 @@ awk 'BEGIN { for (i = 0; i < 100000; i++) printf "Resident %06d\n  %d Harbour Vi
 echo "list.lbl: $(stat -c %s list.lbl) bytes; output: $(stat -c %s list.out) bytes"
 "$timer" --runs "$runs" -- "$stiklist" -L3 -C30 -B2 list.lbl -- /bin/cat list.out
 
-echo "== 6. peak resident memory (KiB)"
+echo "== 6. stiklist -E850 on the same 100,000 labels in UTF-8, against the list without -E"
+awk 'BEGIN { for (i = 0; i < 100000; i++) printf "R\xc3\xa9sident %06d\n  %d Stra\xc3\x9fe am See\n  K\xc3\xb6ln %dAA\n", i, i % 500, i % 9 }' \
+  >list-utf8.lbl
+"$stiklist" -E850 -L3 -C30 -B2 list-utf8.lbl >/dev/null
+echo "list-utf8.lbl: $(stat -c %s list-utf8.lbl) bytes"
+"$timer" --runs "$runs" -- "$stiklist" -E850 -L3 -C30 -B2 list-utf8.lbl -- "$stiklist" -L3 -C30 -B2 list-utf8.lbl
+
+echo "== 7. stiklist three across, against one across"
+"$timer" --runs "$runs" -- "$stiklist" -A3 -G1 -L3 -C25 -B2 list.lbl -- "$stiklist" -L3 -C25 -B2 list.lbl
+
+echo "== 8. stikmerge on 100,000 records, against stiklist on the label file of the same labels"
+printf '{Name}\n  {Street}\n  {City} {Zip}\n' >template.lbl
+awk 'BEGIN { print "Name,Street,City,Zip"; for (i = 0; i < 100000; i++) printf "Resident %06d,%d Harbour View,Portsmouth,PO1 %dAA\n", i, i % 500, i % 9 }' \
+  >records.csv
+awk -F, 'NR > 1 { printf "%s\n  %s\n  %s %s\n", $1, $2, $3, $4 }' records.csv >records.lbl
+"$stikmerge" -L3 -C30 -B2 template.lbl records.csv >merge.out
+"$stiklist" -L3 -C30 -B2 records.lbl >records.out
+cmp merge.out records.out && echo "the same $(stat -c %s merge.out) bytes"
+"$timer" --runs "$runs" -- "$stikmerge" -L3 -C30 -B2 template.lbl records.csv -- "$stiklist" -L3 -C30 -B2 records.lbl
+
+echo "== 9. peak resident memory (KiB)"
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 printf 'Tiny\n' >tiny.lbl
 head -c 50000000 /dev/zero | tr '\0' 'w' >oneline.lbl
@@ -86,4 +112,8 @@ printf '  %-44s %s\n' "stikrep, 100 MB label file" "$(peak_kib "$stikrep" -N1 bi
 printf '  %-44s %s\n' "stikrep, single 50 MB line" "$(peak_kib "$stikrep" -N1 oneline.lbl)"
 printf '  %-44s %s\n' "stikrep, 32767 full copies" "$(peak_kib "$stikrep" -L20 -C80 -N32767 -B0 full.lbl)"
 printf '  %-44s %s\n' "stiklist, 100,000 labels" "$(peak_kib "$stiklist" -L3 -C30 -B2 list.lbl)"
+printf '  %-44s %s\n' "stiklist, single 50 MB line" "$(peak_kib "$stiklist" -N1 oneline.lbl)"
+printf '  %-44s %s\n' "stiklist -E850, 100,000 labels" "$(peak_kib "$stiklist" -E850 -L3 -C30 -B2 list-utf8.lbl)"
+printf '  %-44s %s\n' "stiklist -A3, 100,000 labels" "$(peak_kib "$stiklist" -A3 -G1 -L3 -C25 -B2 list.lbl)"
+printf '  %-44s %s\n' "stikmerge, 100,000 records" "$(peak_kib "$stikmerge" -L3 -C30 -B2 template.lbl records.csv)"
 printf '  %-44s %s\n' "cat, tiny file" "$(peak_kib /bin/cat tiny.lbl)"

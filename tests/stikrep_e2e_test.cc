@@ -606,11 +606,22 @@ TEST_F(StikrepFolderTest, ANonBlockingOutputIsWaitedFor) {
   EXPECT_EQ(result.status, 0);
 }
 
+// Whether the programs, built as the tests are, carry the sanitizers'
+// run-time.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Under a limit of two descriptors the three standard ones cannot be looked
 // at in one call; each is looked at on its own, so that closed ones are still
 // taken up and the label file and the log never get their numbers.
 TEST_F(StikrepFolderTest, ClosedStandardDescriptorsAreTakenUpUnderADescriptorLimit) {
   if (runs_emulated()) GTEST_SKIP() << "an emulator needs descriptors of its own to start";
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' run-time cannot start under a limit of two descriptors";
   scratch.write("f.lbl", "A\n");
   RunOptions options = with_output(Output::Closed);
   options.stdin_closed = true;
