@@ -79,7 +79,6 @@ void LabelImage::render_copy() {
   }
   std::memset(copy_ + size, '\n', blanks_);
   copy_size_ = size + blanks_;
-  copy_bytes_ = expanded_size(std::string_view(copy_, copy_size_));
   copy_ready_ = true;
 }
 

@@ -81,7 +81,7 @@ class LabelImage final : public LineSink {
   bool label_empty() const { return label_empty_; }
   // The bytes of one copy as the last copies were printed, newlines as
   // CR LF.
-  std::size_t copy_bytes() const { return copy_bytes_; }
+  std::size_t copy_bytes() const { return expanded_size(std::string_view(copy_, copy_size_)); }
   // The rows in use, each as it is stored.
   std::span<const std::string_view> rows() const {
     return {rows_, static_cast<std::size_t>(lines_)};
@@ -111,7 +111,6 @@ class LabelImage final : public LineSink {
   bool label_empty_ = false;
   bool copy_ready_ = false;
   std::size_t copy_size_ = 0;
-  std::size_t copy_bytes_ = 0;
   char copy_[kMaxCopyText] = {};
 };
 

@@ -90,12 +90,12 @@ void RunLog::log_not_in_code_page(std::string_view text, std::span<const Convers
   for (const ConversionMark& mark : marks) {
     if (mark.position < lead || mark.position - lead >= text.size()) continue;
     std::size_t place = mark.position - lead;
-    out_->put(text.substr(at, place - at));
+    out_->put(std::string_view(text.data() + at, place - at));
     out_->put(mark.invalid ? "\\x" : "U+");
     put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
     at = place + 1;
   }
-  out_->put(text.substr(at));
+  out_->put(std::string_view(text.data() + at, text.size() - at));
 }
 
 void RunLog::log_lines_exceeded(std::span<const std::string_view> rows) {

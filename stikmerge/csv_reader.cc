@@ -30,6 +30,34 @@ void CsvRecord::add(std::size_t i, char c, std::size_t kept, std::size_t reporte
   if (first_cut_ == kNoField) first_cut_ = i;
 }
 
+void CsvRecord::add_run(std::size_t i, const char* data, std::size_t size, std::size_t kept, std::size_t reported) {
+  if (size == 0) return;
+  std::size_t fits = 0;
+  if (i < kept) {
+    std::size_t field_room = kCsvMaxFieldBytes - length_[i];
+    std::size_t record_room = kCsvMaxRecordBytes - used_;
+    fits = size < field_room ? size : field_room;
+    fits = fits < record_room ? fits : record_room;
+    std::memcpy(bytes_ + used_, data, fits);
+    used_ += fits;
+    length_[i] = static_cast<std::uint16_t>(length_[i] + fits);
+  }
+  if (fits < size) add(i, data[fits], kept, reported);
+}
+
+void CsvReader::take_plain_run(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed,
+                               bool quoted) {
+  const bool* stops = stops_[quoted ? 1 : 0];
+  std::size_t at = next_;
+  while (at < end_ && !stops[static_cast<unsigned char>(buffer_[at])]) ++at;
+  if (at == next_) return;
+  into.add_run(field, buffer_ + next_, at - next_, kept, allowed);
+  next_ = at;
+  // A byte was taken since a CR ended a line within quotes: an LF now is a
+  // line break of its own.
+  lf_completes_cr_ = false;
+}
+
 bool CsvReader::fill() {
   if (at_end_ || failed_) return false;
   // The first bytes are gathered until a byte order mark can be told from
@@ -86,10 +114,12 @@ CsvStatus CsvReader::read_header(std::optional<char> separator) {
   }
   detecting_ = !separator;
   seen_ = 0;
+  settle_stops();
   CsvStatus status = read_record(header_, true);
   detecting_ = false;
   if (status != CsvStatus::Record || separator) {
     header_read_ = status == CsvStatus::Record;
+    settle_stops();
     return status;
   }
   switch (seen_) {
@@ -106,7 +136,18 @@ CsvStatus CsvReader::read_header(std::optional<char> separator) {
       return fail(CsvErrorKind::AmbiguousSeparator, header_.line_, header_.line_, 0);
   }
   header_read_ = true;
+  settle_stops();
   return CsvStatus::Record;
+}
+
+void CsvReader::settle_stops() {
+  for (bool* stops : {stops_[0], stops_[1]}) {
+    std::memset(stops, 0, 256);
+    stops[static_cast<unsigned char>('\n')] = true;
+    stops[static_cast<unsigned char>('\r')] = true;
+  }
+  if (has_separator_) stops_[0][static_cast<unsigned char>(separator_)] = true;
+  stops_[1][static_cast<unsigned char>('"')] = true;
 }
 
 CsvStatus CsvReader::next_record() {
@@ -138,6 +179,9 @@ int CsvReader::read_quoted(CsvRecord& into, std::size_t field, std::size_t kept,
       c = ' ';
     }
     into.add(field, static_cast<char>(c), kept, allowed);
+    // The text up to the next quote or line break, in one go, once the
+    // separator is settled.
+    if (!detecting_) take_plain_run(into, field, kept, allowed, true);
   }
 }
 
@@ -177,6 +221,10 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
     } else {
       begun = true;
       into.add(field, static_cast<char>(c), kept, allowed);
+      // The rest of the field up to the next separator or line break, in
+      // one go; while the separator is still being settled, a byte at a
+      // time.
+      if (!detecting_) take_plain_run(into, field, kept, allowed, false);
     }
     c = next_byte();
   }

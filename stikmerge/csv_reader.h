@@ -23,6 +23,7 @@
 #ifndef STIK_STIKMERGE_CSV_READER_H
 #define STIK_STIKMERGE_CSV_READER_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -115,6 +116,8 @@ class CsvRecord {
   // a byte of a field from kept up to reported is lost, and counted as a
   // cut; a field beyond reported is no field of the record's at all.
   void add(std::size_t i, char c, std::size_t kept, std::size_t reported);
+  // Adds the size bytes of data to field i, as add would one by one.
+  void add_run(std::size_t i, const char* data, std::size_t size, std::size_t kept, std::size_t reported);
 
   char bytes_[kCsvMaxRecordBytes] = {};
   std::uint16_t start_[kCsvMaxFields] = {};
@@ -201,6 +204,13 @@ class CsvReader {
     }
     return has_separator_ && c == static_cast<unsigned char>(separator_);
   }
+  // Takes into field of into, as read_record and read_quoted would take them
+  // one by one, the bytes from next_ on in the buffer that are text of the
+  // field as they stand: none of them a separator, a line break, or, in
+  // quotes, a quote.
+  void take_plain_run(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed, bool quoted);
+  // Settles the bytes that end a plain run, once the separator is known.
+  void settle_stops();
   // Counts a line break of c, which is CR or LF.
   void count_line_break(int c) {
     ++line_;
@@ -223,6 +233,9 @@ class CsvReader {
   unsigned seen_ = 0;             // the candidates the header used, one bit each
   bool has_separator_ = false;
   char separator_ = ',';
+  // The bytes that end a plain run of a field, unquoted and quoted, once the
+  // separator is settled.
+  bool stops_[2][256] = {};
   std::uint64_t line_ = 1;
   CsvError error_;
   CsvRecord header_;

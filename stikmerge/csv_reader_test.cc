@@ -126,6 +126,17 @@ const CsvCase kFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Files, CsvFileTest, testing::ValuesIn(kFiles),
                          [](const testing::TestParamInfo<CsvCase>& info) { return std::string(info.param.name); });
 
+// Fields are taken a run of plain text at a time: a CR that ends a line in
+// quotes, then text, then an LF, is two line breaks, each a space; runs
+// stop at the separator and at line breaks however the reads fall.
+TEST(CsvReaderTest, RunsOfTextStopWhereTheyMust) {
+  const std::string file = "H,I\n\"a\rb\nc\",x y\n\"q\r\nr\",\"s\"t\nlast,one";
+  for (std::size_t chunk : {1, 2, 5, 4096}) {
+    EXPECT_EQ(events_of(file, chunk), (Events{"header 1: H|I", "2: a b c|x y", "5: q r|st", "7: last|one"}))
+        << "read " << chunk << " bytes at a time";
+  }
+}
+
 TEST(CsvReaderTest, SettlesTheSeparatorOrTakesTheOneGiven) {
   struct Expected {
     std::string header;

@@ -91,14 +91,9 @@ Message data_fault(const char* data_name, const CsvError& error) {
 constexpr std::size_t kRowCharacters = 199;
 constexpr std::size_t kRowBytes = 4 * kRowCharacters;
 
-// Fills the template's rows from record into image, dropping the rows left
-// empty, and logs the fields the record had to cut.  page, when not nullptr,
-// is the code page the filled rows are converted to.
-void fill_label(LabelImage& image, RunLog& log, const LabelTemplate& label_template, const CsvRecord& record,
-                const CodePage* page) {
-  image.clear_label();
+// Logs each field of the template that record had to cut, once.
+void log_cut_fields(RunLog& log, const LabelTemplate& label_template, const CsvRecord& record) {
   bool noted[kCsvMaxFields] = {};
-  int row = 0;
   for (const TemplateLine& line : label_template.rows()) {
     for (std::size_t k = 0; k < line.row.field_count(); ++k) {
       std::size_t field = line.row.field_index(k);
@@ -108,6 +103,18 @@ void fill_label(LabelImage& image, RunLog& log, const LabelTemplate& label_templ
       note << " Field {" << line.row.field_name(k) << "} cut to " << std::uint64_t{kCsvMaxFieldBytes} << " bytes";
       log.log_label_note(note.text());
     }
+  }
+}
+
+// Fills the template's rows from record into image, dropping the rows left
+// empty, and logs the fields the record had to cut.  page, when not nullptr,
+// is the code page the filled rows are converted to.
+void fill_label(LabelImage& image, RunLog& log, const LabelTemplate& label_template, const CsvRecord& record,
+                const CodePage* page) {
+  image.clear_label();
+  if (record.cut()) log_cut_fields(log, label_template, record);
+  int row = 0;
+  for (const TemplateLine& line : label_template.rows()) {
     // The text, after the quote of a verbatim row, and its newline.
     char filled[1 + kRowBytes + 1];
     filled[0] = '"';

@@ -80,7 +80,7 @@ TemplateError TemplateRow::parse(std::string_view row) {
     }
     std::size_t close = row.find_first_of("{}", i + 1);
     if (close == std::string_view::npos || row[close] == '{') return reject(TemplateErrorKind::UnclosedBrace, i);
-    std::string_view name = trim_blanks(row.substr(i + 1, close - i - 1));
+    std::string_view name = trim_blanks(std::string_view(row.data() + i + 1, close - i - 1));
     if (name.empty()) return reject(TemplateErrorKind::EmptyName, i);
     std::memcpy(text_ + text_size_, name.data(), name.size());
     parts_[part_count_++] = Part{static_cast<std::uint16_t>(text_size_), static_cast<std::uint16_t>(name.size()),
