@@ -6,6 +6,7 @@
 void CodePageLines::attach(TextInput& raw, const CodePage& page) {
   raw_ = &raw;
   page_ = &page;
+  no_break_space_ = code_page_no_break_space(page);
   at_start_ = true;
   converted_ready_ = false;
   cut_ = false;
@@ -18,37 +19,35 @@ bool CodePageLines::starts_label(unsigned char byte) const {
   return page_ != nullptr && code_page_starts_label(*page_, byte);
 }
 
-bool CodePageLines::convert_next_line() {
+std::size_t CodePageLines::convert_next_line(char* out) {
   for (;;) {
-    std::size_t length = raw_ != nullptr ? raw_->read_line(raw_line_, sizeof raw_line_) : 0;
-    if (length == 0) return false;
-    std::string_view text(raw_line_, length);
+    if (raw_ == nullptr) return 0;
+    std::string_view text = raw_->read_line_view(raw_line_, sizeof raw_line_);
+    if (text.empty()) return 0;
     if (at_start_ && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     at_start_ = false;
     as_read_ = text;
     bool newline = !text.empty() && text.back() == '\n';
     if (newline) text.remove_suffix(1);
-    Conversion done = convert_to_code_page(*page_, text, TextEnd::Here, std::span<char>(converted_, kMaxCharacters),
+    Conversion done = convert_to_code_page(*page_, text, TextEnd::Here, std::span<char>(out, kMaxCharacters),
                                            std::span<ConversionMark>(marks_));
-    converted_size_ = done.produced;
+    std::size_t size = done.produced;
     marked_ = done.marked;
     cut_ = raw_->line_cut() || done.consumed < text.size();
-    if (newline) converted_[converted_size_++] = '\n';
+    if (newline) out[size++] = '\n';
     // A first line that was the byte order mark alone, at the end of the
     // file, is no line.
-    if (converted_size_ == 0) continue;
+    if (size == 0) continue;
     // No-break spaces at the front are leading blanks, as spaces are.
-    int no_break_space = code_page_no_break_space(*page_);
-    for (std::size_t i = 0; i < converted_size_; ++i) {
-      auto byte = static_cast<unsigned char>(converted_[i]);
-      if (static_cast<int>(byte) == no_break_space) {
-        converted_[i] = ' ';
+    for (std::size_t i = 0; i < size; ++i) {
+      auto byte = static_cast<unsigned char>(out[i]);
+      if (static_cast<int>(byte) == no_break_space_) {
+        out[i] = ' ';
       } else if (byte != ' ' && byte != '\t') {
         break;
       }
     }
-    converted_ready_ = true;
-    return true;
+    return size;
   }
 }
 
@@ -65,7 +64,9 @@ int CodePageLines::skip_lines(const std::array<bool, 256>& skip, std::size_t /*s
         raw_->skip_line(sizeof raw_line_);
         continue;
       }
-      if (!convert_next_line()) return -1;
+      converted_size_ = convert_next_line(converted_);
+      if (converted_size_ == 0) return -1;
+      converted_ready_ = true;
     }
     auto first = static_cast<unsigned char>(converted_[0]);
     if (!skip[first]) return first;
@@ -74,9 +75,17 @@ int CodePageLines::skip_lines(const std::array<bool, 256>& skip, std::size_t /*s
 }
 
 std::size_t CodePageLines::read_line(char* line, std::size_t size) {
-  if (!converted_ready_ && !convert_next_line()) return 0;
-  converted_ready_ = false;
-  std::size_t length = converted_size_ < size ? converted_size_ : size;
+  // A line converted to be judged by its first character is handed on;
+  // any other is converted where it is wanted.
+  if (converted_ready_) {
+    converted_ready_ = false;
+    std::size_t length = converted_size_ < size ? converted_size_ : size;
+    std::memcpy(line, converted_, length);
+    return length;
+  }
+  if (size > kMaxCharacters) return convert_next_line(line);
+  std::size_t length = convert_next_line(converted_);
+  length = length < size ? length : size;
   std::memcpy(line, converted_, length);
   return length;
 }

@@ -46,12 +46,13 @@ class CodePageLines final : public LineSource {
   bool starts_label(unsigned char byte) const override;
 
  private:
-  // Reads the next raw line and converts it into converted_; false at the
-  // end.
-  bool convert_next_line();
+  // Reads the next raw line and converts it into out, which has room for
+  // kMaxCharacters and a newline, and returns its length; 0 at the end.
+  std::size_t convert_next_line(char* out);
 
   TextInput* raw_ = nullptr;
   const CodePage* page_ = nullptr;
+  int no_break_space_ = -1;  // the page's byte for it
   bool at_start_ = true;    // the next line is the file's first
   bool converted_ready_ = false;  // converted_ holds a line not yet read
   bool cut_ = false;

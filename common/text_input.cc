@@ -61,6 +61,29 @@ int TextInput::peek_after_buffer() {
   }
 }
 
+std::string_view TextInput::read_line_view(char* line, std::size_t size) {
+  if (next_ < carriage_return_) {
+    std::size_t plain = carriage_return_ - next_;
+    const char* from = buffer_ + next_;
+    const char* newline = find(from, plain < size ? plain : size, '\n');
+    // A line of at most size - 1 characters before its newline, which both
+    // ways of reading long lines take as it is.
+    if (newline != nullptr && static_cast<std::size_t>(newline - from) < size - 1 + (long_lines_ == LongLines::Whole ? 1U : 0U)) {
+      std::size_t length = static_cast<std::size_t>(newline - from) + 1;
+      if (!failed_) {
+        next_ += length;
+        cut_ = false;
+        line_number_ += at_line_start_ ? 1U : 0U;
+        at_line_start_ = true;
+        last_line_ = std::string_view(from, length);
+        return last_line_;
+      }
+    }
+  }
+  std::size_t length = read_line(line, size);
+  return std::string_view(line, length);
+}
+
 int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
   for (;;) {
     int first = peek();

@@ -43,6 +43,11 @@ class TextInput final : public LineSource {
     last_line_ = std::string_view(line, length);
     return length;
   }
+  // Reads the next line as read_line does, and returns it: a view of the
+  // input's own buffer where the line lies there whole as it is to be read
+  // (no carriage return in it), or else of line, which it is read into.
+  // Valid until the next read.  Spares a copy of most lines.
+  std::string_view read_line_view(char* line, std::size_t size);
   // Whether the line read last was longer than it was kept.
   bool line_cut() const override { return cut_; }
   std::string_view line_as_read() const override { return last_line_; }
