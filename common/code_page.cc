@@ -205,8 +205,46 @@ class PageWriter {
 
 }  // namespace
 
+namespace {
+
+// The common case, tried first: a text of ASCII and of two-byte characters
+// that the page has, none of them a mark that might compose, as most lines
+// of Latin and Cyrillic addresses are.  Runs of ASCII go across a word at a
+// time.  Returns false when the text holds anything else, or does not fit
+// out, for the general way to convert it from its start.
+bool convert_plain(const CodePage& page, std::string_view text, std::span<char> out, Conversion& done) {
+  const char* in = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  std::size_t o = 0;
+  for (;;) {
+    std::size_t room = out.size() - o;
+    std::size_t run = copy_ascii(in + i, std::min(size - i, room), out.data() + o);
+    i += run;
+    o += run;
+    if (i == size) break;
+    auto lead = static_cast<unsigned char>(in[i]);
+    if (o == out.size() || lead < 0xC2 || lead > 0xDF || i + 1 == size) return false;
+    auto trail = static_cast<unsigned char>(in[i + 1]);
+    if ((trail & 0xC0U) != 0x80) return false;
+    char32_t code_point = (lead & 0x1FU) << 6 | (trail & 0x3FU);
+    int byte = code_page_byte(page, code_point);
+    if (byte < 0 || may_compose(code_point)) return false;
+    out[o++] = static_cast<char>(byte);
+    i += 2;
+  }
+  done = Conversion{size, o, 0, ConversionStop::Done};
+  return true;
+}
+
+}  // namespace
+
 Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
                                 std::span<ConversionMark> marks) {
+  // A text that ends here can have nothing held back; one of the common
+  // kind is done the quick way.
+  Conversion plain{};
+  if (end == TextEnd::Here && convert_plain(page, text, out, plain)) return plain;
   PageWriter writer(page, out, marks);
   const char* in = text.data();
   const std::size_t size = text.size();
