@@ -8,37 +8,23 @@
 
 #include "common/command_line.h"
 #include "stiklist/program.h"
-#include "tests/support/memory_files.h"
-#include "tests/support/memory_streams.h"
 #include "tests/support/texts.h"
+#include "tests/support/work_rig.h"
 
 namespace {
 
-// A whole run of stiklist's work over files in memory.
-struct Rig {
-  explicit Rig(std::string list) { files.files["list.lbl"] = std::move(list); }
-  int run(std::vector<const char*> args) {
-    args.insert(args.begin(), "stiklist");
-    args.push_back("list.lbl");
-    CommandLine command =
-        scan_command_line(static_cast<int>(args.size()), args.data(), stiklist::kProgram.command_line);
-    EXPECT_TRUE(command.runnable);
-    int status = stiklist::print_list(*run_, command, Streams{out, messages});
-    out.flush();
-    messages.flush();
-    return status;
-  }
-  MemoryFiles files;
-  MemorySink out_sink;
-  MemorySink message_sink;
-  TextOutput out{out_sink};
-  TextOutput messages{message_sink};
-  std::unique_ptr<LabelRun> run_ = std::make_unique<LabelRun>(files);
-};
+// A whole run of stiklist's work over files in memory, of the list list.lbl.
+std::unique_ptr<WorkRig> rig_with(const std::string& list) {
+  auto rig = make_work_rig(stiklist::kProgram, stiklist::print_list);
+  rig->files.files["list.lbl"] = list;
+  return rig;
+}
+
+int run(WorkRig& rig, const std::vector<const char*>& args) { return rig.run(args, {"list.lbl"}); }
 
 TEST(PrintListTest, PrintsEveryLabelInTurnAndCountsThemAll) {
-  auto rig = std::make_unique<Rig>("One\n  a\n; between\nTwo\n  b\n  c\n  d\nThree\n");
-  EXPECT_EQ(rig->run({"-L2", "-C5", "-B0", "-N2"}), 0);
+  auto rig = rig_with("One\n  a\n; between\nTwo\n  b\n  c\n  d\nThree\n");
+  EXPECT_EQ(run(*rig, {"-L2", "-C5", "-B0", "-N2"}), 0);
   std::string one = crlf("One\n a\n");
   std::string two = crlf("Two\n b\n");
   std::string three = crlf("Three\n\n");
@@ -50,9 +36,9 @@ TEST(PrintListTest, PrintsEveryLabelInTurnAndCountsThemAll) {
 }
 
 TEST(PrintListTest, AMissingListIsReportedOnTheMessagesStream) {
-  auto rig = std::make_unique<Rig>("A\n");
+  auto rig = rig_with("A\n");
   rig->files.files.clear();
-  EXPECT_EQ(rig->run({}), 1);
+  EXPECT_EQ(run(*rig, {}), 1);
   EXPECT_EQ(rig->out_sink.bytes, "");
   EXPECT_EQ(rig->message_sink.bytes, " Cannot open list.lbl\r\n");
 }
@@ -63,10 +49,10 @@ TEST(PrintListTest, AMissingListIsReportedOnTheMessagesStream) {
 TEST(PrintListTest, AReadErrorStopsTheListAtTheLabelItWasReading) {
   const std::string list = "L1\n a\nL2\n b\nL3\n c\nL4\n";
   for (std::size_t read_size : {std::size_t{1}, std::size_t{4096}}) {
-    auto rig = std::make_unique<Rig>(list);
+    auto rig = rig_with(list);
     rig->files.read_size = read_size;
     rig->files.fail_at = 15;  // within the third label
-    EXPECT_EQ(rig->run({"-L2", "-C4", "-B0"}), 1);
+    EXPECT_EQ(run(*rig, {"-L2", "-C4", "-B0"}), 1);
     EXPECT_EQ(rig->out_sink.bytes, crlf("L1\na\nL2\nb\n")) << read_size;
     EXPECT_EQ(rig->message_sink.bytes, " Cannot read list.lbl\r\n");
     EXPECT_EQ(rig->files.log.bytes,
@@ -77,9 +63,9 @@ TEST(PrintListTest, AReadErrorStopsTheListAtTheLabelItWasReading) {
 // Once the output is lost the list stops, and the log counts the copies of
 // the labels that went out whole and names the first that may not have.
 TEST(PrintListTest, ALostOutputCountsTheLabelsThatWentOutWhole) {
-  auto rig = std::make_unique<Rig>("L1\nL2\nL3\nL4\n");
+  auto rig = rig_with("L1\nL2\nL3\nL4\n");
   rig->out_sink.fail_after = 2 * 8 + 5;  // two labels of two copies of 4 bytes, and a part of the third
-  EXPECT_EQ(rig->run({"-L1", "-C4", "-B0", "-N2"}), 0);
+  EXPECT_EQ(run(*rig, {"-L1", "-C4", "-B0", "-N2"}), 0);
   EXPECT_EQ(rig->files.log.bytes, parameters_entry(1, 4, 0) + kOutputLostEntry + resume_entry(3) + printed_entry(4));
 }
 

@@ -5,8 +5,7 @@
 #include <string_view>
 
 #include "common/code_page.h"
-#include "label/label_tally.h"
-#include "label/labels_across.h"
+#include "label/list_printer.h"
 #include "stikmerge/csv_reader.h"
 #include "stikmerge/label_template.h"
 
@@ -164,8 +163,7 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   const CodePage* page = find_code_page(options.code_page);
   const LabelRun::Plan plan{template_name, RUN_LOG_NAME, LabelRun::Reading::EveryLabel, page, data_name};
   if (!run.begin(streams.messages, settings, plan)) return kStatusNotRun;
-  long long first = options.first_label;
-  if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(first);
+  if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
 
   // The template is the template file's first label, read by the rules of
   // a label file; the header of the data file names its fields.
@@ -201,45 +199,35 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   // The records before the first label are passed over.  A fault in a record
   // stops the run there, with the labels before it printed and the log
   // naming it.
-  LabelTally tally(streams.labels);
-  tally.start(first);
-  LabelsAcross across(streams.labels, run.log(), tally);
-  across.start(settings, options.across, options.gap);
-  long long printed = 0;
+  ListPrinter printer(streams.labels, run.log());
+  printer.start(options);
   long long number = 0;  // the records read, or passed over, so far
-  long long resume = 0;
-  while (!streams.labels.lost()) {
+  long long stopped_at = 0;
+  while (!printer.lost()) {
     CsvStatus status = data.next_record();
     if (status == CsvStatus::End) break;
     long long next = number + 1;
     if (status == CsvStatus::Error) {
       // A record passed over that has more fields than the header is no
       // fault of the labels printed; a file that cannot be read on is.
-      if (data.error().kind == CsvErrorKind::TooManyFields && next < first) {
+      if (data.error().kind == CsvErrorKind::TooManyFields && !printer.wanted(next)) {
         number = next;
         continue;
       }
       report(run, streams.messages, data_fault(data_name, data.error()));
-      resume = next > first ? next : first;
-      fault = true;
+      stopped_at = next;
       break;
     }
     number = next;
-    if (number < first) continue;
+    if (!printer.wanted(number)) continue;
     run.log().begin_label(number, data.record().line());
     fill_label(run.image(), run.log(), label_template, data.record(), page);
-    printed += across.print(run.image(), settings.label_count, number + 1);
+    printer.print(run.image(), number);
   }
-  across.finish();
+  ListPrinter::End end = printer.finish(stopped_at);
   run.close_label_file();
-  streams.labels.flush();
-  if (streams.labels.lost()) {
-    LabelTally::Count out = tally.out();
-    printed = out.copies;
-    resume = out.next_label;
-  }
-  int status = run.end(streams.labels, printed, resume);
-  return fault && status == kStatusDone ? kStatusNotRun : status;
+  int status = run.end(streams.labels, end.printed, end.resume);
+  return stopped_at > 0 && status == kStatusDone ? kStatusNotRun : status;
 }
 
 }  // namespace stikmerge

@@ -8,41 +8,25 @@
 
 #include "common/command_line.h"
 #include "stikmerge/program.h"
-#include "tests/support/memory_files.h"
-#include "tests/support/memory_streams.h"
 #include "tests/support/texts.h"
+#include "tests/support/work_rig.h"
 
 namespace {
 
-// A whole run of stikmerge's work over files in memory.
-struct Rig {
-  Rig(std::string label_template, std::string data) {
-    files.files["t.lbl"] = std::move(label_template);
-    files.files["d.csv"] = std::move(data);
-  }
-  int run(std::vector<const char*> args) {
-    args.insert(args.begin(), "stikmerge");
-    args.push_back("t.lbl");
-    args.push_back("d.csv");
-    CommandLine command =
-        scan_command_line(static_cast<int>(args.size()), args.data(), stikmerge::kProgram.command_line);
-    EXPECT_TRUE(command.runnable);
-    int status = stikmerge::merge_labels(*run_, command, Streams{out, messages});
-    out.flush();
-    messages.flush();
-    return status;
-  }
-  MemoryFiles files;
-  MemorySink out_sink;
-  MemorySink message_sink;
-  TextOutput out{out_sink};
-  TextOutput messages{message_sink};
-  std::unique_ptr<LabelRun> run_ = std::make_unique<LabelRun>(files);
-};
+// A whole run of stikmerge's work over files in memory: the template t.lbl
+// and the data d.csv.
+std::unique_ptr<WorkRig> rig_with(const std::string& label_template, const std::string& data) {
+  auto rig = make_work_rig(stikmerge::kProgram, stikmerge::merge_labels);
+  rig->files.files["t.lbl"] = label_template;
+  rig->files.files["d.csv"] = data;
+  return rig;
+}
+
+int run(WorkRig& rig, const std::vector<const char*>& args) { return rig.run(args, {"t.lbl", "d.csv"}); }
 
 TEST(MergeLabelsTest, EachRecordIsALabelOfTheFilledRows) {
-  auto rig = std::make_unique<Rig>("{Name}\n  {Company}\n  \"{Ref}\n", "Name,Company,Ref\nAda,,\"a, b\"\nBen,Acme,\n");
-  EXPECT_EQ(rig->run({"-L3", "-C8", "-B0"}), 0);
+  auto rig = rig_with("{Name}\n  {Company}\n  \"{Ref}\n", "Name,Company,Ref\nAda,,\"a, b\"\nBen,Acme,\n");
+  EXPECT_EQ(run(*rig, {"-L3", "-C8", "-B0"}), 0);
   // Ada's company row is dropped and her verbatim row moves up; Ben's
   // verbatim row, whose field is empty, has no text of its own to keep it.
   EXPECT_EQ(rig->out_sink.bytes, crlf(" Ada\na, b\n\n Ben\n Acme\n\n"));
@@ -54,8 +38,8 @@ TEST(MergeLabelsTest, EachRecordIsALabelOfTheFilledRows) {
 // In a code page, the row of a verbatim template line is logged with its
 // quote, and the characters the page lacks where they stand.
 TEST(MergeLabelsTest, CharactersAPageLacksAreLoggedWhereTheyStand) {
-  auto rig = std::make_unique<Rig>("Label\n  \"{Price} {Note}\n", "Price,Note\n\xE2\x82\xAC" "5,\xC3\xA9t\xC3\xA9 \xCE\xA9\n");
-  EXPECT_EQ(rig->run({"-E850", "-L2", "-C8", "-B0"}), 0);
+  auto rig = rig_with("Label\n  \"{Price} {Note}\n", "Price,Note\n\xE2\x82\xAC" "5,\xC3\xA9t\xC3\xA9 \xCE\xA9\n");
+  EXPECT_EQ(run(*rig, {"-E850", "-L2", "-C8", "-B0"}), 0);
   EXPECT_EQ(rig->out_sink.bytes, "Label\r\n?5 \x82t\x82 ?\r\n");
   EXPECT_EQ(rig->files.log.bytes, parameters_entry(2, 8, 0) + " Label 1, line 2:\r\n Not in code page 850:\r\n" +
                                       "    \"U+20AC5 \xC3\xA9t\xC3\xA9 U+03A9\r\n" + printed_entry(1));

@@ -31,19 +31,7 @@ std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
 
 std::string usage(const std::string& name) {
-  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] filename.typ\n" +
-              "   Where:\n"
-              "     -L# is the number of text lines on the label\n"
-              "     -C# is the number of columns on the label\n"
-              "     -B# is the number of blank lines between labels\n"
-              "     -N# is the number of copies of each label\n"
-              "     -F# is the number of the first label to print\n"
-              "     -E# is the printer's code page, the file read as UTF-8:\n"
-              "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
-              "     -A# is the number of labels across the stock\n"
-              "     -G# is the number of columns between labels across\n"
-              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
-              "   Maximum values are L=20, C=80, A=8\n");
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] filename.typ\n");
 }
 
 // What stiklist must write for a list of labels, worked out from stikrep

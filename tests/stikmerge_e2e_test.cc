@@ -21,21 +21,9 @@ std::string stikmerge() { return program_path("STIKMERGE", STIKMERGE_BUILT); }
 std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
 
 std::string usage(const std::string& name) {
-  return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] template.lbl data.csv\n" +
-              "   Prints a label for each record of data.csv, the template's fields\n"
-              "   {Name} filled from the record's, by the names its first line gives.\n"
-              "   Where:\n"
-              "     -L# is the number of text lines on the label\n"
-              "     -C# is the number of columns on the label\n"
-              "     -B# is the number of blank lines between labels\n"
-              "     -N# is the number of copies of each label\n"
-              "     -F# is the number of the first label to print\n"
-              "     -E# is the printer's code page, the file read as UTF-8:\n"
-              "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
-              "     -A# is the number of labels across the stock\n"
-              "     -G# is the number of columns between labels across\n"
-              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
-              "   Maximum values are L=20, C=80, A=8\n");
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] template.lbl data.csv\n" +
+                    "   Prints a label for each record of data.csv, the template's fields\n"
+                    "   {Name} filled from the record's, by the names its first line gives.\n");
 }
 
 std::string label_heading(long long label, long long line) {

@@ -69,6 +69,24 @@ inline std::string printer_usage(const std::string& name, int count) {
               "   Maximum values are L=20, C=80\n");
 }
 
+// The usage text of a list printer (stiklist, stikmerge): its synopsis
+// lines, then the lines of the options they share.
+inline std::string list_usage(const std::string& synopsis) {
+  return crlf(synopsis +
+              "   Where:\n"
+              "     -L# is the number of text lines on the label\n"
+              "     -C# is the number of columns on the label\n"
+              "     -B# is the number of blank lines between labels\n"
+              "     -N# is the number of copies of each label\n"
+              "     -F# is the number of the first label to print\n"
+              "     -E# is the printer's code page, the file read as UTF-8:\n"
+              "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
+              "     -A# is the number of labels across the stock\n"
+              "     -G# is the number of columns between labels across\n"
+              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
+              "   Maximum values are L=20, C=80, A=8\n");
+}
+
 // The run log's entries, as they are written (CR LF line ends).
 inline std::string parameters_entry(int lines, int columns, int blanks) {
   return " Label Parameters:  Lines = " + std::to_string(lines) + ", Columns = " + std::to_string(columns) +
