@@ -3,6 +3,7 @@
 #ifndef STIK_TESTS_RUN_PROGRAM_H
 #define STIK_TESTS_RUN_PROGRAM_H
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -108,6 +109,15 @@ class Running {
 inline RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                              const std::string& cwd, const RunOptions& options = {}) {
   return Running(program, args, cwd, options).wait();
+}
+
+// The ways a user stops a run: Ctrl-C, kill and a hang-up; Windows has one.
+inline std::vector<int> stop_signals() {
+#ifdef _WIN32
+  return {SIGTERM};
+#else
+  return {SIGINT, SIGTERM, SIGHUP};
+#endif
 }
 
 // The program to test: the one named by the environment variable, when it is

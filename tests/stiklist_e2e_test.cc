@@ -682,12 +682,7 @@ TEST_F(StiklistRunTest, AStoppedRunLeavesTheStartOfItsOwnLog) {
   ASSERT_EQ(whole_run.status, 0);
   std::string whole = scratch.read("stiklist.log").value_or("");
   ASSERT_LT(whole.size(), earlier.size());
-#ifdef _WIN32
-  const int kSignals[] = {SIGTERM};
-#else
-  const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-#endif
-  for (int signal : kSignals) {
+  for (int signal : stop_signals()) {
     ASSERT_EQ(run({"-L1", "-C12", "earlier.lbl"}, stdout_to(scratch.path("job.prn"))).status, 0);
     Running stalled(stiklist(), {"-L1", "-C12", "list.lbl"}, scratch.dir(), with_output(Output::Stalled));
     // It stalls once the pipe is full, long before the end, with some of its

@@ -645,12 +645,7 @@ TEST_F(StikrepFolderTest, AStoppedRunLeavesItsOwnLogOrNone) {
   ASSERT_GT(earlier.size(), 1000U);
   // This one stalls on a pipe nobody reads, long before it ends, and is
   // stopped there.
-#ifdef _WIN32
-  const int kSignals[] = {SIGTERM};
-#else
-  const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-#endif
-  for (int signal : kSignals) {
+  for (int signal : stop_signals()) {
     ASSERT_EQ(run({"-N1", "-L20", "-C80", "tall.lbl"}).status, 0);
     Running stalled(stikrep(), {"-N32767", "-L1", "-C10", "-B100", "wide.lbl"}, scratch.dir(),
                     with_output(Output::Stalled));
