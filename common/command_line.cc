@@ -40,30 +40,44 @@ std::int32_t set_option(Options& options, OptionField field, std::int32_t value)
   return options.gap = narrow;
 }
 
+namespace {
+
+// Takes a file name: the last ones given are kept, the earlier ones moved
+// out.
+void take_name(CommandLine& line, const CommandLineRules& rules, const char* name) {
+  if (rules.file_names > 0) {
+    int kept = rules.file_names < kMaxFileNames ? rules.file_names : kMaxFileNames;
+    for (int k = 1; k < kept; ++k) line.names[k - 1] = line.names[k];
+    line.names[kept - 1] = name;
+  }
+  ++line.name_count;
+}
+
+// Applies an option, given with its leading "-"; a failure replaces any
+// earlier one's message with its own, or with none.
+void take_option(CommandLine& line, const CommandLineRules& rules, const char* option) {
+  const OptionRule* rule = rule_of(rules.options, option[1]);
+  if (rule == nullptr) {
+    line.failed = true;
+    line.message = nullptr;
+    return;
+  }
+  std::int32_t value = set_option(line.options, rule->field, option_number_wide(option + 2));
+  if (rule->accepts != nullptr && !rule->accepts(value)) {
+    line.failed = true;
+    line.message = rule->message;
+  }
+}
+
+}  // namespace
+
 CommandLine scan_command_line(int argc, const char* const* argv, const CommandLineRules& rules) {
   CommandLine line{rules.defaults, false, nullptr, {}, 0, false, false};
   for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    if (argument[0] != '-') {
-      // The last names given are kept, the earlier ones moved out.
-      if (rules.file_names > 0) {
-        int kept = rules.file_names < kMaxFileNames ? rules.file_names : kMaxFileNames;
-        for (int k = 1; k < kept; ++k) line.names[k - 1] = line.names[k];
-        line.names[kept - 1] = argument;
-      }
-      ++line.name_count;
-      continue;
-    }
-    const OptionRule* rule = rule_of(rules.options, argument[1]);
-    if (rule == nullptr) {
-      line.failed = true;
-      line.message = nullptr;
-      continue;
-    }
-    std::int32_t value = set_option(line.options, rule->field, option_number_wide(argument + 2));
-    if (rule->accepts != nullptr && !rule->accepts(value)) {
-      line.failed = true;
-      line.message = rule->message;
+    if (argv[i][0] == '-') {
+      take_option(line, rules, argv[i]);
+    } else {
+      take_name(line, rules, argv[i]);
     }
   }
   if (rules.check_together != nullptr && !line.failed) {

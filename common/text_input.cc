@@ -92,6 +92,27 @@ int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
   }
 }
 
+bool TextInput::take_run(char* line, std::size_t& length, std::size_t room) {
+  const char* from = buffer_ + next_;
+  std::size_t plain = carriage_return_ - next_;
+  std::size_t left = room - length;
+  std::size_t span = left > 0 && plain > left ? left : plain;
+  const char* newline = find(from, span, '\n');
+  std::size_t run = newline != nullptr ? static_cast<std::size_t>(newline - from) + 1 : span;
+  next_ += run;
+  if (left > 0) {
+    if (line != nullptr) std::memcpy(line + length, from, run);
+    length += run;
+    return newline != nullptr;
+  }
+  // The line is full: what lies before its newline is dropped.
+  cut_ = cut_ || run > (newline != nullptr ? 1U : 0U);
+  if (newline == nullptr) return false;
+  if (line != nullptr) line[length] = '\n';
+  ++length;
+  return true;
+}
+
 std::size_t TextInput::take_line(char* line, std::size_t size) {
   std::size_t length = 0;
   const std::size_t room = size - 1;  // the characters the line can take
@@ -111,27 +132,8 @@ std::size_t TextInput::take_line(char* line, std::size_t size) {
       find_carriage_return();
       continue;
     }
-    const char* from = buffer_ + next_;
-    std::size_t plain = carriage_return_ - next_;
-    std::size_t left = room - length;
-    std::size_t span = left > 0 && plain > left ? left : plain;
-    const char* newline = find(from, span, '\n');
-    std::size_t run = newline != nullptr ? static_cast<std::size_t>(newline - from) + 1 : span;
-    next_ += run;
-    if (left > 0) {
-      if (line != nullptr) std::memcpy(line + length, from, run);
-      length += run;
-      ended = newline != nullptr;
-      if (ended) break;
-      continue;
-    }
-    cut_ = cut_ || run > (newline != nullptr ? 1U : 0U);
-    if (newline != nullptr) {
-      if (line != nullptr) line[length] = '\n';
-      ++length;
-      ended = true;
-      break;
-    }
+    ended = take_run(line, length, room);
+    if (ended) break;
   }
   if (failed_) return 0;
   if (length > 0) {

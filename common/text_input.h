@@ -79,6 +79,12 @@ class TextInput final : public LineSource {
   // What a line is, for reading and skipping alike: read_line, or skip_line
   // when line is nullptr.
   std::size_t take_line(char* line, std::size_t size);
+  // Takes the run of characters that lies in the buffer from next_ to the
+  // next carriage return, up to the newline, into line after its length
+  // characters: no more than fit room while the line has room; once it is
+  // full, the run is dropped but for the newline.  Returns whether the run
+  // ended the line.
+  bool take_run(char* line, std::size_t& length, std::size_t room);
   // peek, where a carriage return or the end of the buffer comes next.
   int peek_after_buffer();
   // Refills the buffer; returns false at the end of the text.

@@ -185,6 +185,13 @@ int CsvReader::read_quoted(CsvRecord& into, std::size_t field, std::size_t kept,
   }
 }
 
+void CsvReader::next_field(CsvRecord& into, std::size_t& field, std::size_t kept, std::size_t allowed,
+                           std::uint64_t& extra_line) const {
+  if (field != SIZE_MAX) ++field;
+  if (field == allowed && extra_line == 0) extra_line = line_;
+  into.begin_field(field, kept);
+}
+
 CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
   if (finished_) return CsvStatus::End;
   int c = first_byte_of_record();
@@ -208,9 +215,7 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
       break;
     }
     if (separates(c)) {
-      if (field != SIZE_MAX) ++field;
-      if (field == allowed && extra_line == 0) extra_line = line_;
-      into.begin_field(field, kept);
+      next_field(into, field, kept, allowed, extra_line);
       begun = false;
     } else if (c == '"' && !begun) {
       begun = true;

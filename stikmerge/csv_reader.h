@@ -209,6 +209,10 @@ class CsvReader {
   // field as they stand: none of them a separator, a line break, or, in
   // quotes, a quote.
   void take_plain_run(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed, bool quoted);
+  // Moves on to the field after field, past a separator; extra_line is set
+  // to the line the first field beyond the allowed ones begins on.
+  void next_field(CsvRecord& into, std::size_t& field, std::size_t kept, std::size_t allowed,
+                  std::uint64_t& extra_line) const;
   // Settles the bytes that end a plain run, once the separator is known.
   void settle_stops();
   // Counts a line break of c, which is CR or LF.

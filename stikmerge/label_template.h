@@ -38,7 +38,7 @@ class LabelTemplate final : public LineSink {
  public:
   // Rows beyond the label's lines are kept: rows left empty are dropped from
   // a label and those below them move up.
-  static constexpr std::size_t kMaxRows = 2 * MAX_LINES;
+  static constexpr std::size_t kMaxRows = std::size_t{2} * MAX_LINES;
 
   constexpr LabelTemplate() = default;
   LabelTemplate(const LabelTemplate&) = delete;

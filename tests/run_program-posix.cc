@@ -102,6 +102,17 @@ Scratch::Scratch() {
 bool runs_emulated() { return !emulator_words().empty(); }
 
 struct Running::State {
+  // Reads the pipe into piped to its end.
+  static void read_pipe(State* state) {
+    char block[65536];
+    for (;;) {
+      ssize_t got = ::read(state->pipe_read, block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      state->piped.append(block, static_cast<std::size_t>(got));
+    }
+  }
+
   pid_t child = -1;
   std::FILE* out = nullptr;
   std::FILE* err = nullptr;
@@ -151,18 +162,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   ::close(pipe_ends[1]);
   if (options.output == Output::BrokenPipe) return;
   state_->pipe_read = pipe_ends[0];
-  if (options.output == Output::Pipe) {
-    State* state = state_;
-    state_->reader = std::thread([state] {
-      char block[65536];
-      for (;;) {
-        ssize_t got = ::read(state->pipe_read, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        state->piped.append(block, static_cast<std::size_t>(got));
-      }
-    });
-  }
+  if (options.output == Output::Pipe) state_->reader = std::thread(State::read_pipe, state_);
 }
 
 Running::~Running() {

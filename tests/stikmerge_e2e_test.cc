@@ -41,6 +41,14 @@ bool same_name(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The field of record that header names name, whatever the case.
+std::string field_of(const Record& header, const Record& record, const std::string& name) {
+  for (std::size_t f = 0; f < header.size(); ++f) {
+    if (same_name(header[f], name)) return f < record.size() ? record[f] : "";
+  }
+  return "";
+}
+
 // The template row filled from a record as a reader of its documentation
 // would fill it: each {Name} the header's field of that name, whatever the
 // case; {{ and }} braces.  A row whose fields are all empty or blank, and
@@ -57,14 +65,7 @@ std::optional<std::string> fill(const std::string& row, const Record& header, co
       ++i;
     } else if (row[i] == '{') {
       std::size_t close = row.find('}', i);
-      std::string name = row.substr(i + 1, close - i - 1);
-      std::string value;
-      for (std::size_t f = 0; f < header.size(); ++f) {
-        if (same_name(header[f], name)) {
-          value = f < record.size() ? record[f] : "";
-          break;
-        }
-      }
+      std::string value = field_of(header, record, row.substr(i + 1, close - i - 1));
       has_fields = true;
       if (value.find_first_not_of(" \t") != std::string::npos) fields_empty = false;
       out += value;
@@ -148,7 +149,7 @@ struct RuleCase {
   std::vector<Record> records;    // the header first
   char separator = ',';
   std::string line_end = "\r\n";
-  std::string before = "";  // what the CSV file begins with: a byte order mark
+  std::string before{};  // what the CSV file begins with: a byte order mark
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
