@@ -71,7 +71,10 @@ class LabelRun {
   ByteSource* data() { return data_; }
   // The lines of the label file as the reader reads them, for a reader of
   // another sink.
-  LineSource& lines() { return lines_ != nullptr ? *lines_ : label_input_; }
+  LineSource& lines() {
+    if (lines_ != nullptr) return *lines_;
+    return label_input_;
+  }
 
  private:
   // Whether the text the label file begins with plainly is UTF-8: it begins

@@ -182,7 +182,8 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
     report(run, streams.messages, data_fault(data_name, data.error()));
   } else if (header == CsvStatus::End) {
     Message message;
-    report(run, streams.messages, message << " " << data_name << " holds no header");
+    message << " " << data_name << " holds no header";
+    report(run, streams.messages, message);
   } else if (!label_template.resolve(data.header())) {
     report(run, streams.messages, template_fault(template_name, data_name, label_template.fault()));
   } else {
