@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -31,6 +33,39 @@ std::string quote_argument(const std::string& argument) {
   quoted.append(2 * backslashes, '\\');
   quoted += '"';
   return quoted;
+}
+
+// A new empty file, deleted once closed, that keeps what a program writes to
+// one of its streams.  The C runtime's tmpfile will not do: it makes a name
+// from the clock, creates the file and deletes it again, and only then opens
+// the name, so two test processes that start programs at the same moment (as
+// under ctest -j) can get the same name, and the second open then fails with a
+// sharing violation or shares the first one's file.  A name with this
+// process's id in it is no other live process's, and CREATE_NEW makes the
+// file in one step, passing over one that an earlier process left.
+std::FILE* capture_file() {
+  static unsigned made = 0;
+  const fs::path folder = fs::temp_directory_path();
+  for (;;) {
+    std::string name = (folder / ("stik-capture-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(made++)))
+                           .string();
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(handle);
+      return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "w+b");
+    if (file == nullptr) _close(fd);
+    return file;
+  }
 }
 
 HANDLE inheritable(std::FILE* file) {
@@ -79,9 +114,9 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   std::string command_line = quote_argument(program);
   for (const std::string& arg : args) command_line += " " + quote_argument(arg);
 
-  state_->out = std::tmpfile();
-  state_->err = std::tmpfile();
-  if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("tmpfile failed");
+  state_->out = capture_file();
+  state_->err = capture_file();
+  if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("cannot make a capture file");
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   state_->in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                            nullptr);
@@ -117,7 +152,9 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   startup.hStdError = inheritable(state_->err);
   if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(),
                       &startup, &state_->process)) {
-    throw std::runtime_error("cannot start " + program);
+    // Windows' own error number, so that a start that fails in CI says why.
+    DWORD error = GetLastError();
+    throw std::runtime_error("cannot start " + program + ": error " + std::to_string(error));
   }
   if (pipe_write != INVALID_HANDLE_VALUE) CloseHandle(pipe_write);
   if (options.output == Output::Pipe) {
