@@ -88,6 +88,9 @@ int prepare_standard_streams() {
   // The runtime keeps descriptors 0 to 2 for the standard handles whether or
   // not they are open, so no file can take their numbers; a missing standard
   // output is a lost one.
+  // Standard error carries the list printers' messages, CR LF written by
+  // the text stream as on standard output: binary too.
+  ::_setmode(2, _O_BINARY);
   auto handle = ::_get_osfhandle(1);
   if (handle == -1 || handle == -2) return -1;
   ::_setmode(1, _O_BINARY);

@@ -138,8 +138,10 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     out = pipe_write;
   }
   if (options.output == Output::Pipe || options.output == Output::Stalled) {
-    // Only the writing end is the program's.
-    if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 0)) throw std::runtime_error("CreatePipe failed");
+    // Only the writing end is the program's.  The pipe holds 1 MiB, as the
+    // programs make a pipe on Linux hold, so that a program stalls on one
+    // nobody reads as far into its work there as here.
+    if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 1U << 20)) throw std::runtime_error("CreatePipe failed");
     SetHandleInformation(pipe_read, HANDLE_FLAG_INHERIT, 0);
     state_->pipe_read = pipe_read;
     out = pipe_write;
