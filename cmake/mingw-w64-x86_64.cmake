@@ -12,7 +12,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-find_program(WINE NAMES wine64 wine)
+# wine64 itself, from where Debian keeps it, rather than the wine script,
+# which tells a user who has not turned wine's messages off that the 32-bit
+# wine is missing, as if that were an error; this build needs none.
+find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine)
 # Wine needs its shared page at 0x7ffe0000 free when it starts, and Debian's
 # wine comes without the preloader that would hold that address for it.  The
 # kernel puts the heap of wine's loader (linked at 0x7d000000) anywhere in the
