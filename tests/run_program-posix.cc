@@ -38,16 +38,17 @@ std::vector<std::string> emulator_words() {
 }
 
 // The command to execute: the program and its arguments, or through an
-// emulator, which passes argument zero on with qemu's -0.
-std::vector<std::string> command_of(const std::string& program, const std::vector<std::string>& args,
-                                    const RunOptions& options) {
+// emulator, which passes argument zero on with qemu's -0.  The executable is
+// the file that is run: the program or a copy of it.
+std::vector<std::string> command_of(const std::string& program, const std::string& executable,
+                                    const std::vector<std::string>& args, const RunOptions& options) {
   std::vector<std::string> words;
   if (!options.raw_argv) words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<std::string> command = emulator_words();
   if (command.empty()) return words;
   if (words.empty()) throw std::runtime_error("an emulator needs an argument zero");
-  command.insert(command.end(), {"-0", words.front(), program});
+  command.insert(command.end(), {"-0", words.front(), executable});
   command.insert(command.end(), words.begin() + 1, words.end());
   return command;
 }
@@ -101,6 +102,22 @@ Scratch::Scratch() {
 
 bool runs_emulated() { return !emulator_words().empty(); }
 
+// A program run as "nobody" must be reachable by nobody, and the build folder
+// may lie where only its owner can go (a clone in a folder of mode 0700).
+// Such a run gets a copy of the program in a folder of its own that anyone
+// may enter.  Returns the copy's folder, or an empty path when the program is
+// run where it is.
+fs::path copy_for_nobody(const std::string& program, const RunOptions& options) {
+  if (!options.unprivileged || ::geteuid() != 0) return {};
+  std::string pattern = (fs::temp_directory_path() / "stik-program-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  fs::path folder = pattern;
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  fs::copy_file(program, folder / fs::path(program).filename());
+  return folder;
+}
+
 struct Running::State {
   // Reads the pipe into piped to its end.
   static void read_pipe(State* state) {
@@ -121,12 +138,17 @@ struct Running::State {
   int pipe_read = -1;
   std::string piped;
   std::thread reader;
+  // The folder of the program's copy, if it runs one.
+  fs::path copy_folder;
 };
 
 Running::Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                  const RunOptions& options)
     : state_(new State) {
-  std::vector<std::string> words = command_of(program, args, options);
+  state_->copy_folder = copy_for_nobody(program, options);
+  const std::string executable =
+      state_->copy_folder.empty() ? program : (state_->copy_folder / fs::path(program).filename()).string();
+  std::vector<std::string> words = command_of(program, executable, args, options);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
@@ -153,9 +175,8 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   if (child == 0) {
     // Run directly, the program is the executable whatever argument zero
     // says; through an emulator, the emulator is.
-    const char* executable = runs_emulated() ? words.front().c_str() : program.c_str();
-    become_program(executable, argv.data(), cwd, options, piped ? pipe_ends[1] : fileno(state_->out),
-                   fileno(state_->err));
+    become_program(runs_emulated() ? words.front().c_str() : executable.c_str(), argv.data(), cwd, options,
+                   piped ? pipe_ends[1] : fileno(state_->out), fileno(state_->err));
   }
   state_->child = child;
   if (!piped) return;
@@ -169,6 +190,8 @@ Running::~Running() {
   if (state_->child > 0) wait();
   if (state_->out != nullptr) std::fclose(state_->out);
   if (state_->err != nullptr) std::fclose(state_->err);
+  std::error_code ignored;
+  if (!state_->copy_folder.empty()) fs::remove_all(state_->copy_folder, ignored);
   delete state_;
 }
 
