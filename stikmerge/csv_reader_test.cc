@@ -67,6 +67,9 @@ struct CsvCase {
   Events events;
 };
 
+// A case is shown by its name in the test's listing.
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+
 class CsvFileTest : public testing::TestWithParam<CsvCase> {};
 
 // Each file is read in reads of one byte and more, so that a CR LF, a

@@ -38,6 +38,9 @@ struct FillCase {
   bool dropped;
 };
 
+// A case is shown by its name in the test's listing.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class TemplateFillTest : public testing::TestWithParam<FillCase> {};
 
 TEST_P(TemplateFillTest, FillsFromTheRecord) {
@@ -82,6 +85,8 @@ struct ErrorCase {
   TemplateErrorKind kind;
   std::size_t position;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class TemplateErrorTest : public testing::TestWithParam<ErrorCase> {};
 
