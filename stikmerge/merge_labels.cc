@@ -191,8 +191,9 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   }
   if (fault) {
     run.close_label_file();
-    run.end(streams.labels, 0);
-    return kStatusNotRun;
+    // A log that was lost as well says so in the status.
+    int status = run.end(streams.labels, 0);
+    return status == kStatusDone ? kStatusNotRun : status;
   }
 
   // A label a record, each filled and printed before the next record is

@@ -5,6 +5,7 @@
 // heading naming its record's line in the CSV file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -348,6 +349,18 @@ TEST_F(StikmergeRunTest, ADataFileThatCannotBeReadIsNoEndOfIt) {
   EXPECT_EQ(result.err, " Cannot read /proc/self/mem\r\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(8, 40, 1) + " Cannot read /proc/self/mem\r\n" + printed_entry(0));
+}
+
+// A fault that stops the run before any label is no reason to hide that
+// the log was lost too.
+TEST_F(StikmergeRunTest, AFaultWithALogThatCannotBeWrittenEndsWith255) {
+  scratch.write("t.lbl", "{Nmae}\n");
+  scratch.write("data.csv", "Name\nAda\n");
+  std::filesystem::create_symlink("/dev/full", scratch.path("stikmerge.log"));
+  RunResult result = run({"t.lbl", "data.csv"});
+  EXPECT_EQ(result.err, " t.lbl line 1: no field {Nmae} in data.csv\r\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 255);
 }
 #endif
 
