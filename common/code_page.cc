@@ -132,7 +132,6 @@ class PageWriter {
     o += run;
     done_.consumed = at + run;
     last_ = static_cast<unsigned char>(text[run - 1]);
-    last_start_ = at + run - 1;
     last_marked_ = false;
     return true;
   }
@@ -168,20 +167,9 @@ class PageWriter {
       out_[o++] = static_cast<char>(byte);
     }
     last_ = valid ? c.code_point : kNoCharacter;
-    last_start_ = done_.consumed;
     last_marked_ = byte < 0;
     done_.consumed += c.length;
     return true;
-  }
-
-  // Takes back the character written last, and what it has consumed since,
-  // for a mark in text still to come to compose with.
-  void hold_back_last() {
-    if (last_ == kNoCharacter) return;
-    done_.consumed = last_start_;
-    --done_.produced;
-    if (last_marked_) --done_.marked;
-    done_.stop = ConversionStop::Waiting;
   }
 
   // Records why the conversion ends before the text does; false, for the
@@ -199,7 +187,6 @@ class PageWriter {
   std::span<ConversionMark> marks_;
   Conversion done_{0, 0, 0, ConversionStop::Done};
   char32_t last_ = kNoCharacter;  // none after an invalid sequence
-  std::size_t last_start_ = 0;    // where it began in the text
   bool last_marked_ = false;      // its byte is a "?" with a mark
 };
 
@@ -239,12 +226,11 @@ bool convert_plain(const CodePage& page, std::string_view text, std::span<char> 
 
 }  // namespace
 
-Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
+Conversion convert_to_code_page(const CodePage& page, std::string_view text, std::span<char> out,
                                 std::span<ConversionMark> marks) {
-  // A text that ends here can have nothing held back; one of the common
-  // kind is done the quick way.
+  // A text of the common kind is done the quick way.
   Conversion plain{};
-  if (end == TextEnd::Here && convert_plain(page, text, out, plain)) return plain;
+  if (convert_plain(page, text, out, plain)) return plain;
   PageWriter writer(page, out, marks);
   const char* in = text.data();
   const std::size_t size = text.size();
@@ -256,14 +242,9 @@ Conversion convert_to_code_page(const CodePage& page, std::string_view text, Tex
       continue;
     }
     Utf8Character c = next_character(in + at, size - at);
-    if (c.status == Utf8Status::Cut && end == TextEnd::Later) {
-      writer.stop(ConversionStop::Waiting);
-      break;
-    }
     if (c.status == Utf8Status::Valid && writer.compose_onto_last(c.code_point, c.length)) continue;
     if (!writer.put(c, lead)) return writer.done();
   }
-  if (end == TextEnd::Later) writer.hold_back_last();
   return writer.done();
 }
 

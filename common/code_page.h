@@ -55,13 +55,8 @@ struct ConversionMark {
   bool invalid;  // an invalid sequence: code_point is a byte
 };
 
-// Whether the bytes given to a conversion end the text (a whole line, or
-// the end of the file) or are cut short and go on in the next call.
-enum class TextEnd : std::uint8_t { Here, Later };
-
 enum class ConversionStop : std::uint8_t {
   Done,        // everything given was converted
-  Waiting,     // the bytes left wait for those that follow (TextEnd::Later)
   OutputFull,  // the output has no room for the next character
   MarksFull,   // the next character needs a mark and there is no room for it
 };
@@ -80,19 +75,14 @@ struct Conversion {
 // not reordered.  A character the page lacks, and each invalid sequence
 // (each maximal subpart of one), becomes "?" and is recorded in marks.
 //
-// A sequence cut short by the end of the text is one invalid sequence when
-// the text ends there (TextEnd::Here).  When the text goes on in the next
-// call (TextEnd::Later), the last character, with the marks composed onto it
-// and any cut sequence after it, is left unconsumed (ConversionStop::Waiting),
-// since the bytes that follow may bring a mark for it; the caller gives those
-// few bytes again in front of the rest.  Only a text that ends in an invalid
-// sequence, which nothing can change, is then converted whole.
+// The text is whole (a line, without its line end): a sequence cut short by
+// its end is one invalid sequence.
 //
 // Nothing is written outside out and marks: when either is full, the
 // conversion stops before the character that does not fit, and a call with
 // the rest of the text goes on as if it had not stopped.  Bytes of out past
 // those produced may have been written over.
-Conversion convert_to_code_page(const CodePage& page, std::string_view text, TextEnd end, std::span<char> out,
+Conversion convert_to_code_page(const CodePage& page, std::string_view text, std::span<char> out,
                                 std::span<ConversionMark> marks);
 
 // Turns what is written in the page's bytes into UTF-8 for another sink: a

@@ -29,7 +29,7 @@ std::size_t CodePageLines::convert_next_line(char* out) {
     as_read_ = text;
     bool newline = !text.empty() && text.back() == '\n';
     if (newline) text.remove_suffix(1);
-    Conversion done = convert_to_code_page(*page_, text, TextEnd::Here, std::span<char>(out, kMaxCharacters),
+    Conversion done = convert_to_code_page(*page_, text, std::span<char>(out, kMaxCharacters),
                                            std::span<ConversionMark>(marks_));
     std::size_t size = done.produced;
     marked_ = done.marked;

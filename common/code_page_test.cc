@@ -270,14 +270,14 @@ struct Converted {
 
 // Converts text into an output of out_size bytes with room for max_marks
 // marks, each followed by guards that the conversion must leave alone.
-Converted convert(std::int32_t number, std::string_view text, TextEnd end = TextEnd::Here,
-                  std::size_t out_size = 256, std::size_t max_marks = 16) {
+Converted convert(std::int32_t number, std::string_view text, std::size_t out_size = 256,
+                  std::size_t max_marks = 16) {
   constexpr std::size_t kGuard = 8;
   constexpr ConversionMark kUntouched{12345, 0x5A5A, true};
   std::vector<char> out(out_size + kGuard, '#');
   std::vector<ConversionMark> marks(max_marks + kGuard, kUntouched);
   Converted done;
-  done.result = convert_to_code_page(page(number), text, end, std::span<char>(out.data(), out_size),
+  done.result = convert_to_code_page(page(number), text, std::span<char>(out.data(), out_size),
                                      std::span<ConversionMark>(marks.data(), max_marks));
   EXPECT_LE(done.result.consumed, text.size());
   EXPECT_LE(done.result.produced, out_size);
@@ -348,51 +348,6 @@ const std::string kMixed =
     "Ms Ada Fairweather, Caf\xC3\xA9 cafe\xCC\x81\xCC\x81 \xC5\x81\xC3\xB3" "d\xC5\xBA \xFF\xE1\x80 "
     "\xF0\x9F\x98\x80 12 Quay Street, e\xCC\x82\xCC\x81";
 
-// A text cut anywhere converts, with what a first call leaves waiting given
-// again in front of the rest, to what the whole text converts to.
-TEST(ConversionPiecesTest, ACutAnywhereChangesNothing) {
-  Converted whole = convert(1252, kMixed);
-  ASSERT_EQ(whole.result.stop, ConversionStop::Done);
-  for (std::size_t cut = 0; cut <= kMixed.size(); ++cut) {
-    Converted first = convert(1252, std::string_view(kMixed).substr(0, cut), TextEnd::Later);
-    // Only an invalid sequence at the very end, which nothing can change,
-    // lets the first call convert all it was given.
-    if (first.result.stop == ConversionStop::Done) {
-      ASSERT_EQ(first.result.consumed, cut);
-      ASSERT_TRUE(cut == 0 || first.marks.back().invalid) << cut;
-    } else {
-      ASSERT_EQ(first.result.stop, ConversionStop::Waiting) << cut;
-    }
-    // What waits is a character with its marks, and a cut sequence.
-    ASSERT_LE(cut - first.result.consumed, 7u) << cut;
-    Converted rest = convert(1252, std::string_view(kMixed).substr(first.result.consumed));
-    ASSERT_EQ(rest.result.stop, ConversionStop::Done);
-    ASSERT_EQ(first.out + rest.out, whole.out) << cut;
-    for (ConversionMark& mark : rest.marks) {
-      mark.position += first.result.produced;
-      first.marks.push_back(mark);
-    }
-    ASSERT_EQ(spell(first.marks), spell(whole.marks)) << cut;
-  }
-}
-
-TEST(ConversionPiecesTest, EverythingWaitsForTheCharacterAtTheEnd) {
-  Converted ascii = convert(437, "abc", TextEnd::Later);
-  EXPECT_EQ(ascii.out, "ab");
-  EXPECT_EQ(ascii.result.stop, ConversionStop::Waiting);
-  Converted letter = convert(437, "e", TextEnd::Later);
-  EXPECT_EQ(letter.result.consumed, 0u);
-  EXPECT_EQ(letter.result.stop, ConversionStop::Waiting);
-  Converted cut = convert(437, "ab\xC3", TextEnd::Later);
-  EXPECT_EQ(cut.out, "a");
-  EXPECT_EQ(cut.result.consumed, 1u);
-  EXPECT_EQ(cut.result.stop, ConversionStop::Waiting);
-  // An invalid sequence takes no mark, so it is converted at once.
-  Converted invalid = convert(437, "ab\xFF", TextEnd::Later);
-  EXPECT_EQ(invalid.out, "ab?");
-  EXPECT_EQ(invalid.result.stop, ConversionStop::Done);
-}
-
 // However small the output or the room for marks, the conversion stops
 // before what does not fit, and going on from there gives the whole.
 TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
@@ -403,7 +358,7 @@ TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
       std::vector<ConversionMark> marks;
       std::size_t consumed = 0;
       for (;;) {
-        Converted part = convert(1252, std::string_view(kMixed).substr(consumed), TextEnd::Here, out_size, max_marks);
+        Converted part = convert(1252, std::string_view(kMixed).substr(consumed), out_size, max_marks);
         if (part.result.stop == ConversionStop::OutputFull) {
           ASSERT_EQ(part.result.produced, out_size);
         } else if (part.result.stop == ConversionStop::MarksFull) {
@@ -430,11 +385,11 @@ TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
       ASSERT_EQ(spell(marks), spell(whole.marks)) << out_size << " " << max_marks;
     }
   }
-  Converted no_marks = convert(437, "ab\xFF" "c", TextEnd::Here, 16, 0);
+  Converted no_marks = convert(437, "ab\xFF" "c", 16, 0);
   EXPECT_EQ(no_marks.out, "ab");
   EXPECT_EQ(no_marks.result.consumed, 2u);
   EXPECT_EQ(no_marks.result.stop, ConversionStop::MarksFull);
-  Converted tight = convert(437, "ab\xC3\xA9" "c", TextEnd::Here, 3);
+  Converted tight = convert(437, "ab\xC3\xA9" "c", 3);
   EXPECT_EQ(tight.out, "ab\x82");
   EXPECT_EQ(tight.result.consumed, 4u);
   EXPECT_EQ(tight.result.stop, ConversionStop::OutputFull);
@@ -478,7 +433,7 @@ TEST(CodePageToUtf8SinkTest, EveryByteComesBackThroughTheConversion) {
     MemorySink utf8;
     auto sink = std::make_unique<CodePageToUtf8Sink>(page(number), utf8);
     ASSERT_EQ(sink->write(bytes.data(), bytes.size()), bytes.size());
-    Converted back = convert(number, utf8.bytes, TextEnd::Here, 512);
+    Converted back = convert(number, utf8.bytes, 512);
     EXPECT_EQ(back.out, bytes) << number;
     EXPECT_EQ(spell(back.marks), "") << number;
   }

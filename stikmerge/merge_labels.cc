@@ -127,7 +127,7 @@ void fill_label(LabelImage& image, RunLog& log, const LabelTemplate& label_templ
     char* row_text = filled;
     if (page != nullptr) {
       converted[0] = '"';
-      Conversion done = convert_to_code_page(*page, text.text, TextEnd::Here,
+      Conversion done = convert_to_code_page(*page, text.text,
                                              std::span<char>(converted + 1, kRowCharacters), std::span(marks));
       size = done.produced;
       marked = done.marked;
