@@ -19,7 +19,7 @@ const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
 std::int32_t set_option(Options& options, OptionField field, std::int32_t value) {
   options.given |= 1U << static_cast<unsigned>(field);
   if (field == OptionField::FirstLabel) return options.first_label = value;
-  auto narrow = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFU));
+  std::int16_t narrow = low_16_bits(value);
   switch (field) {
     case OptionField::Lines:
       return options.label.lines = narrow;

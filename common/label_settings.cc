@@ -30,9 +30,6 @@ std::int32_t option_number_wide(const char* text) {
 }
 
 std::int16_t option_number(const char* text) {
-  // Only the low 16 bits of the number are kept.  Since 2^32 is a multiple
-  // of 2^16, the wrapping of the wide number cannot change those 16 bits,
-  // and any number of digits gives the value modulo 65536.
-  auto wide = static_cast<std::uint32_t>(option_number_wide(text));
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(wide & 0xFFFFU));
+  // Any number of digits gives the value modulo 65536.
+  return low_16_bits(option_number_wide(text));
 }

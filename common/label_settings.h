@@ -19,5 +19,11 @@ std::int16_t option_number(const char* text);
 // The same number kept in 32 bits, for counts that may pass 32767: the
 // digits gather in 32 bits with no overflow test, as atoi's do.
 std::int32_t option_number_wide(const char* text);
+// The low 16 bits of value, as a signed value: what a 16-bit setting keeps
+// of a number.  Since 2^32 is a multiple of 2^16, the wrapping of a wide
+// number cannot change those 16 bits.
+constexpr std::int16_t low_16_bits(std::int32_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFU));
+}
 
 #endif

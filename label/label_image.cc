@@ -11,10 +11,16 @@ int clamp(int value, int low, int high) {
 
 }  // namespace
 
+LabelImage::Geometry LabelImage::held_geometry(const LabelSettings& settings) {
+  return Geometry{clamp(settings.lines, 0, MAX_LINES), static_cast<std::size_t>(clamp(settings.columns, 0, MAX_COLUMNS)),
+                  settings.blanks > 0 ? static_cast<std::size_t>(settings.blanks) : 0};
+}
+
 void LabelImage::set_geometry(const LabelSettings& settings) {
-  lines_ = clamp(settings.lines, 0, MAX_LINES);
-  columns_ = static_cast<std::size_t>(clamp(settings.columns, 0, MAX_COLUMNS));
-  blanks_ = settings.blanks > 0 ? static_cast<std::size_t>(settings.blanks) : 0;
+  Geometry held = held_geometry(settings);
+  lines_ = held.lines;
+  columns_ = held.columns;
+  blanks_ = held.blanks;
   copy_ready_ = false;
 }
 

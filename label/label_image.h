@@ -57,6 +57,13 @@ class LabelImage final : public LineSink {
   // to MAX_COLUMNS (a negative width lays out as 0); every row and character
   // the image touches lies within those.
   void set_geometry(const LabelSettings& settings);
+  // The geometry as the image holds it, for whatever prints its rows.
+  struct Geometry {
+    int lines;
+    std::size_t columns;
+    std::size_t blanks;
+  };
+  static Geometry held_geometry(const LabelSettings& settings);
 
   // Prepares the image for a new label: every row in use prints as an empty
   // line until a line is stored in it.

@@ -57,17 +57,15 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
     // The stage in and the stage out of the code page, around the rest.
     code_page_lines_.attach(label_input_, *plan.code_page);
     lines_ = &code_page_lines_;
-    reader_.attach(code_page_lines_);
     log_output_.attach(log_in_utf8_.emplace(*plan.code_page, *log_file));
     log_.use_code_page(code_page_number(*plan.code_page));
-    log_.log_parameters(settings);
   } else {
     lines_ = &label_input_;
-    reader_.attach(label_input_);
     log_output_.attach(*log_file);
-    log_.log_parameters(settings);
-    if (reading == Reading::EveryLabel && looks_like_utf8()) log_.log_looks_like_utf8();
   }
+  reader_.attach(*lines_);
+  log_.log_parameters(settings);
+  if (plan.code_page == nullptr && reading == Reading::EveryLabel && looks_like_utf8()) log_.log_looks_like_utf8();
   return true;
 }
 

@@ -16,7 +16,11 @@
 #include "common/text_output.h"
 #include "label/label_image.h"
 #include "label/label_reader.h"
+#include "label/limits.h"
 #include "label/run_log.h"
+
+// The code page stage keeps of a line what the label reader reads of one.
+static_assert(CodePageLines::kMaxCharacters == LINE_BUFFER_SIZE - 1, "a converted line is as long as a line read");
 
 class LabelRun {
  public:

@@ -6,9 +6,8 @@
 void LabelsAcross::start(const LabelSettings& settings, int across, int gap) {
   across_ = across < 1 ? 1 : (across > kMaxAcross ? kMaxAcross : across);
   gap_ = gap > 0 ? static_cast<std::size_t>(gap) : 0;
-  lines_ = settings.lines < 0 ? 0 : (settings.lines > MAX_LINES ? MAX_LINES : settings.lines);
-  columns_ = settings.columns < 0 ? 0 : static_cast<std::size_t>(settings.columns > MAX_COLUMNS ? MAX_COLUMNS : settings.columns);
-  blanks_ = settings.blanks > 0 ? static_cast<std::size_t>(settings.blanks) : 0;
+  // The rows come from the image, held to its geometry.
+  geometry_ = LabelImage::held_geometry(settings);
   filled_ = 0;
   copies_ = 0;
   counted_ = false;
@@ -33,9 +32,9 @@ int LabelsAcross::print(LabelImage& image, std::int16_t count, long long next_la
     int row = 0;
     for (std::string_view text : image.rows()) {
       if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-      if (hemmed && text.size() > columns_) {
+      if (hemmed && text.size() > geometry_.columns) {
         if (log_cuts) log_->log_verbatim_cut(text);
-        text = text.substr(0, columns_);
+        text = text.substr(0, geometry_.columns);
       }
       std::memcpy(cells_[filled_][row], text.data(), text.size());
       cell_sizes_[filled_][row] = text.size();
@@ -56,7 +55,7 @@ int LabelsAcross::print(LabelImage& image, std::int16_t count, long long next_la
 }
 
 void LabelsAcross::write_row() {
-  for (int row = 0; row < lines_; ++row) {
+  for (int row = 0; row < geometry_.lines; ++row) {
     // The places up to the last with something in this line: those before
     // it padded to their columns, with the gap after each; the last as it
     // stands, with no blanks after it, as a row has none of its own.
@@ -68,14 +67,14 @@ void LabelsAcross::write_row() {
       std::memcpy(line_ + size, cells_[place][row], cell);
       size += cell;
       if (place == last) break;
-      std::size_t pad = columns_ - cell + gap_;
+      std::size_t pad = geometry_.columns - cell + gap_;
       std::memset(line_ + size, ' ', pad);
       size += pad;
     }
     line_[size++] = '\n';
     labels_->put(std::string_view(line_, size));
   }
-  labels_->put_repeated("\n", blanks_);
+  labels_->put_repeated("\n", geometry_.blanks);
   filled_ = 0;
   if (counted_) {
     tally_->mark(count_);

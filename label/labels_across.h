@@ -51,9 +51,7 @@ class LabelsAcross {
   LabelTally* tally_;
   int across_ = 1;
   std::size_t gap_ = 0;
-  int lines_ = 0;
-  std::size_t columns_ = 0;
-  std::size_t blanks_ = 0;
+  LabelImage::Geometry geometry_{0, 0, 0};
   int filled_ = 0;  // places of the row of labels taken
   long long copies_ = 0;
   // What the output holds once the row being filled has gone out.

@@ -3,16 +3,14 @@
 namespace {
 
 // Writes value in hexadecimal capitals, at least digits of them.
-void put_hex(TextOutput& out, std::uint32_t value, int digits) {
+void put_hex(TextOutput& out, std::uint32_t value, std::size_t digits) {
   char text[8];
-  int length = 0;
+  std::size_t start = sizeof text;
   do {
-    text[length++] = "0123456789ABCDEF"[value & 0xFU];
+    text[--start] = "0123456789ABCDEF"[value & 0xFU];
     value >>= 4U;
-  } while ((value != 0 || length < digits) && length < 8);
-  char reversed[8];
-  for (int i = 0; i < length; ++i) reversed[i] = text[length - 1 - i];
-  out.put(std::string_view(reversed, static_cast<std::size_t>(length)));
+  } while ((value != 0 || sizeof text - start < digits) && start > 0);
+  out.put(std::string_view(text + start, sizeof text - start));
 }
 
 }  // namespace

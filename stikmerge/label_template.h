@@ -47,10 +47,9 @@ class LabelTemplate final : public LineSink {
   void clear_label() override;
   bool store_line(int row, const LabelLine& line) override;
 
-  // After the label's lines are read: whether they make a template, and
-  // once the header is known, whether it names every field.  The first
-  // fault found is kept.
-  bool good() const { return !faulty_; }
+  // After the label's lines are read, once the header is known: whether
+  // they make a template and the header names every field.  The first fault
+  // found is kept.
   bool resolve(const CsvRecord& header);
   const TemplateFault& fault() const { return fault_; }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/code_page.h"
+#include "label/limits.h"
 #include "label/list_printer.h"
 #include "stikmerge/csv_reader.h"
 #include "stikmerge/label_template.h"
@@ -87,7 +88,7 @@ Message data_fault(const char* data_name, const CsvError& error) {
 
 // The longest filled row kept, in characters, as a label file's line keeps
 // them; in UTF-8 a character takes up to four bytes.
-constexpr std::size_t kRowCharacters = 199;
+constexpr std::size_t kRowCharacters = LINE_BUFFER_SIZE - 1;
 constexpr std::size_t kRowBytes = 4 * kRowCharacters;
 
 // Logs each field of the template that record had to cut, once.

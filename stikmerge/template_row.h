@@ -62,8 +62,8 @@ struct FilledRow {
 
 class TemplateRow {
  public:
-  // Template rows come from lines of a label file, which are read in pieces
-  // of at most 199 characters.
+  // The longest row, in bytes: a field's most, and more than a label's row
+  // can show.
   static constexpr std::size_t kMaxBytes = 255;
 
   // Parses row, its text without the line end.  On an error the row is
