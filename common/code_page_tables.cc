@@ -180,7 +180,7 @@ const CodePage kCodePages[kCodePageCount] = {
      {0x09, 0x55, 0x00, 0xD7, 0x7C, 0xD7, 0x3F, 0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
      0xA0},
 };
-const std::int32_t kCodePageNumbers[kCodePageCount] = {437, 850, 852, 858, 866, 1252};
+static_assert(kCodePageNumbers[0] == 437 && kCodePageNumbers[1] == 850 && kCodePageNumbers[2] == 852 && kCodePageNumbers[3] == 858 && kCodePageNumbers[4] == 866 && kCodePageNumbers[5] == 1252, "code_page_tables.h names the pages in this order");
 
 const std::uint8_t kByteBlocks[][kCharacterBlockSize] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,

@@ -37,7 +37,7 @@ struct CodePage {
 inline constexpr std::size_t kCodePageCount = 6;
 extern const CodePage kCodePages[kCodePageCount];
 // The number of each page, in the order of kCodePages, which is ascending.
-extern const std::int32_t kCodePageNumbers[kCodePageCount];
+inline constexpr std::int32_t kCodePageNumbers[kCodePageCount] = {437, 850, 852, 858, 866, 1252};
 
 // The byte of each character of a block, 0 where the page has none (the
 // ASCII characters, which need no table, included).

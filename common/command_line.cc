@@ -16,11 +16,14 @@ const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
 
 }  // namespace
 
+bool is_nonzero(std::int32_t value) { return value != 0; }
+
 std::int32_t set_option(Options& options, OptionField field, std::int32_t value) {
   options.given |= 1U << static_cast<unsigned>(field);
-  if (field == OptionField::FirstLabel) return options.first_label = value;
   std::int16_t narrow = low_16_bits(value);
   switch (field) {
+    case OptionField::FirstLabel:
+      return options.first_label = value;
     case OptionField::Lines:
       return options.label.lines = narrow;
     case OptionField::Columns:
@@ -34,7 +37,6 @@ std::int32_t set_option(Options& options, OptionField field, std::int32_t value)
     case OptionField::Across:
       return options.across = narrow;
     case OptionField::Gap:
-    case OptionField::FirstLabel:
       break;
   }
   return options.gap = narrow;

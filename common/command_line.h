@@ -47,6 +47,9 @@ struct OptionRule {
   const char* message;
 };
 
+// The check of a count that may be anything but 0.
+bool is_nonzero(std::int32_t value);
+
 // How a program's command line is read.
 struct CommandLineRules {
   std::span<const OptionRule> options;

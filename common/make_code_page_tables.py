@@ -284,7 +284,8 @@ def generate():
         "const CodePage kCodePages[kCodePageCount] = {",
         "\n".join(entries),
         "};",
-        "const std::int32_t kCodePageNumbers[kCodePageCount] = {%s};" % ", ".join(str(page) for page in PAGES),
+        "static_assert(%s, \"code_page_tables.h names the pages in this order\");"
+        % " && ".join("kCodePageNumbers[%d] == %d" % (i, page) for i, page in enumerate(PAGES)),
         "",
         "const std::uint8_t kByteBlocks[][kCharacterBlockSize] = {",
         block_rows(byte_pool.blocks, 2, 16) + "};",

@@ -50,7 +50,6 @@ class TextInput final : public LineSource {
   std::string_view read_line_view(char* line, std::size_t size);
   // Whether the line read last was longer than it was kept.
   bool line_cut() const override { return cut_; }
-  std::string_view line_as_read() const override { return last_line_; }
   // Lines are counted as they begin, read or passed over; a line read in
   // pieces is one line.
   std::uint64_t line_number() const override { return line_number_; }

@@ -43,6 +43,20 @@ void TextOutput::put(std::string_view text) {
   }
 }
 
+void TextOutput::put_raw(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t room = kBlockSize - used_;
+    if (room == 0) {
+      flush();
+      continue;
+    }
+    std::size_t slice = bytes.size() < room ? bytes.size() : room;
+    std::memcpy(buffer_ + used_, bytes.data(), slice);
+    used_ += slice;
+    bytes.remove_prefix(slice);
+  }
+}
+
 void TextOutput::put_number(long long value) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);

@@ -31,6 +31,9 @@ class TextOutput {
 
   // Writes text, each newline in it as CR LF.
   void put(std::string_view text);
+  // Writes bytes as they stand: a newline among them is a byte like any
+  // other and goes out alone, so that control codes reach the printer whole.
+  void put_raw(std::string_view bytes);
   // Writes a signed decimal number.
   void put_number(long long value);
   // Writes text count times over.  The text is expanded once and the copies

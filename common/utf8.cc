@@ -1,5 +1,7 @@
 #include "common/utf8.h"
 
+#include "common/code_page.h"
+
 namespace {
 
 // The range the second byte of a sequence must fall in, by its first byte:
@@ -18,23 +20,12 @@ constexpr SecondByte second_byte_range(unsigned char first) {
   return {0x80, 0xBF};
 }
 
-// The length of the sequence a first byte begins, or 0 for a byte that
-// begins none (a continuation byte, C0 and C1, F5 up).
-constexpr std::size_t sequence_length(unsigned char first) {
-  if (first < 0x80) return 1;
-  if (first < 0xC2) return 0;
-  if (first < 0xE0) return 2;
-  if (first < 0xF0) return 3;
-  if (first < 0xF5) return 4;
-  return 0;
-}
-
 }  // namespace
 
 Utf8Character decode_utf8(const char* data, std::size_t size) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
   unsigned char first = bytes[0];
-  std::size_t length = sequence_length(first);
+  std::size_t length = utf8_sequence_length(first);
   if (length == 1) return {Utf8Status::Valid, 1, first};
   if (length == 0) return {Utf8Status::Invalid, 1, 0};
   char32_t code_point = first & (0x7Fu >> length);
@@ -74,4 +65,27 @@ std::size_t encode_utf8(char32_t code_point, char* out) {
   out[2] = static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
   out[3] = static_cast<char>(0x80 | (code_point & 0x3F));
   return 4;
+}
+
+std::size_t without_cut_sequence(std::string_view text) {
+  // A cut sequence begins at most three bytes from the end.
+  std::size_t from = text.size() > kMaxUtf8Length - 1 ? text.size() - (kMaxUtf8Length - 1) : 0;
+  for (std::size_t at = text.size(); at > from; --at) {
+    auto byte = static_cast<unsigned char>(text[at - 1]);
+    if ((byte & 0xC0U) == 0x80U) continue;
+    Utf8Character c = decode_utf8(text.data() + at - 1, text.size() - (at - 1));
+    return c.status == Utf8Status::Cut ? at - 1 : text.size();
+  }
+  return text.size();
+}
+
+bool looks_like_utf8(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) return true;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (at > 0 && text[at - 1] != '\n') continue;
+    if (static_cast<unsigned char>(text[at]) < 0x80) continue;
+    Utf8Character c = decode_utf8(text.data() + at, text.size() - at);
+    if (c.status == Utf8Status::Valid && is_letter(c.code_point)) return true;
+  }
+  return false;
 }

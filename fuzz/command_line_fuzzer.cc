@@ -13,8 +13,8 @@
 #include "common/command_line.h"
 #include "common/label_settings.h"
 #include "label/limits.h"
-#include "stikgrid/program.h"
-#include "stikrep/program.h"
+#include "stikgrid/definition.h"
+#include "stikrep/definition.h"
 
 namespace {
 

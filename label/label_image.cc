@@ -2,105 +2,47 @@
 
 #include <cstring>
 
-namespace {
-
-int clamp(int value, int low, int high) {
-  if (value < low) return low;
-  return value > high ? high : value;
-}
-
-}  // namespace
-
-LabelImage::Geometry LabelImage::held_geometry(const LabelSettings& settings) {
-  return Geometry{clamp(settings.lines, 0, MAX_LINES), static_cast<std::size_t>(clamp(settings.columns, 0, MAX_COLUMNS)),
-                  settings.blanks > 0 ? static_cast<std::size_t>(settings.blanks) : 0};
-}
-
-void LabelImage::set_geometry(const LabelSettings& settings) {
-  Geometry held = held_geometry(settings);
-  lines_ = held.lines;
-  columns_ = held.columns;
-  blanks_ = held.blanks;
-  copy_ready_ = false;
-}
+void LabelImage::set_geometry(const LabelGeometry& geometry) { geometry_ = geometry; }
 
 void LabelImage::clear_label() {
-  for (int row = 0; row < lines_; ++row) {
-    text_[row][0] = '\n';
-    set_row(row, 1);
-  }
+  for (std::size_t row = 0; row < geometry_.lines; ++row) set_row(static_cast<int>(row), 0, true, false);
   label_empty_ = true;
-  copy_ready_ = false;
 }
 
-bool LabelImage::store_line(int row, const LabelLine& line) {
+bool LabelImage::store_line(int row, const LabelRow& line) {
   if (row < 0) return false;
-  if (row >= lines_) {
+  if (static_cast<std::size_t>(row) >= geometry_.lines) {
     log_->log_lines_exceeded(rows());
     return false;
   }
   char* target = text_[row];
-  char* text = line.text;
-  std::size_t length = line.length;
-  if (!line.marks.empty()) log_->log_not_in_code_page(std::string_view(text, length), line.marks, line.lead);
-  if (line.verbatim && length > 0) {
-    // A verbatim row keeps at most a row's text, newline included; longer
-    // text is cut to 80 characters and a newline.
-    std::size_t kept = length - 1;
-    if (kept > kMaxRowText) {
-      log_->log_truncation(std::string_view(text, length), line.longer);
-      std::memcpy(target, text + 1, MAX_COLUMNS);
-      target[MAX_COLUMNS] = '\n';
-      kept = MAX_COLUMNS + 1;
+  std::string_view text = line.text;
+  if (!line.marks.empty()) log_->log_not_in_code_page(line);
+  // The line end counts in what a row holds, as it did on the line.
+  std::size_t held = text.size() + (line.ends_line ? 1 : 0);
+  if (line.kind == RowKind::Verbatim) {
+    // A verbatim row keeps at most a row's text, its line end included;
+    // longer text is cut to 80 characters and a line end.
+    if (held > kMaxVerbatimColumns) {
+      log_->log_truncation(line);
+      std::memcpy(target, text.data(), MAX_COLUMNS);
+      set_row(row, MAX_COLUMNS, true, true);
     } else {
-      std::memcpy(target, text + 1, kept);
+      std::memcpy(target, text.data(), text.size());
+      set_row(row, text.size(), line.ends_line, false);
     }
-    set_row(row, kept);
+  } else if (held > geometry_.columns) {
+    log_->log_truncation(line);
+    std::memcpy(target, text.data(), geometry_.columns);
+    set_row(row, geometry_.columns, true, true);
   } else {
-    std::size_t indent = 0;
-    if (length > columns_) {
-      log_->log_truncation(std::string_view(text, length), line.longer);
-      text[columns_] = '\n';
-      length = columns_ + 1;
-    } else if (length < columns_) {
-      // The newline counts in the length and one more is taken off, so k
-      // visible characters and a newline get (columns - k - 2) / 2 spaces.
-      indent = (columns_ - length - 1) / 2;
-    }
+    // The line end counts in the length and one more is taken off, so k
+    // visible characters and a line end get (columns - k - 2) / 2 spaces.
+    std::size_t indent = held < geometry_.columns ? (geometry_.columns - held - 1) / 2 : 0;
     std::memset(target, ' ', indent);
-    std::memcpy(target + indent, text, length);
-    set_row(row, indent + length);
+    std::memcpy(target + indent, text.data(), text.size());
+    set_row(row, indent + text.size(), line.ends_line, false);
   }
   label_empty_ = false;
-  copy_ready_ = false;
   return true;
-}
-
-void LabelImage::render_copy() {
-  std::size_t size = 0;
-  for (std::string_view row : rows()) {
-    if (row.empty()) continue;
-    std::memcpy(copy_ + size, row.data(), row.size());
-    size += row.size();
-  }
-  std::memset(copy_ + size, '\n', blanks_);
-  copy_size_ = size + blanks_;
-  copy_ready_ = true;
-}
-
-int LabelImage::copies_to_print(std::int16_t count) {
-  if (count <= 0) return 0;
-  if (label_empty_) {
-    log_->log_empty_label(count);
-    return 0;
-  }
-  return count;
-}
-
-int LabelImage::print_copies(TextOutput& out, std::int16_t count) {
-  count = static_cast<std::int16_t>(copies_to_print(count));
-  if (count == 0) return 0;
-  if (!copy_ready_) render_copy();
-  out.put_repeated(std::string_view(copy_, copy_size_), static_cast<std::uint64_t>(count));
-  return count;
 }

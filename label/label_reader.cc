@@ -1,19 +1,24 @@
 #include "label/label_reader.h"
 
-#include <array>
+#include <span>
+#include <string_view>
+
+#include "common/utf8.h"
 
 namespace {
 
 using LineKind = LabelReader::LineKind;
 
-// A line is classified by its first byte as read.  The byte is taken as a
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+// A line is classified by the byte it is judged by.  The byte is taken as a
 // signed 8-bit value, so bytes from 0x80 up begin continuation lines, as
 // space, NUL and the control characters do, unless the file's code page
 // makes them start lines.
-LineKind kind_of(char first, const LineSource& file) {
+LineKind kind_of(unsigned char first, const CodePage* page) {
   if (first == ';') return LineKind::Comment;
   if (first == '\n') return LineKind::Empty;
-  if (static_cast<signed char>(first) > ' ' || file.starts_label(static_cast<unsigned char>(first))) {
+  if (static_cast<signed char>(first) > ' ' || (page != nullptr && code_page_starts_label(*page, first))) {
     return LineKind::Start;
   }
   return LineKind::Continuation;
@@ -21,26 +26,63 @@ LineKind kind_of(char first, const LineSource& file) {
 
 }  // namespace
 
-void LabelReader::attach(LineSource& file) {
+void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
   file_ = &file;
+  sink_ = &sink;
+  page_ = text.page;
+  no_break_space_is_blank_ = text.no_break_space_is_blank || text.page != nullptr;
+  read_size_ = text.page != nullptr ? sizeof line_ : LINE_BUFFER_SIZE;
+  at_start_ = true;
   start_waiting_ = false;
   for (std::size_t byte = 0; byte < kinds_.size(); ++byte) {
-    LineKind kind = kind_of(static_cast<char>(byte), file);
+    LineKind kind = kind_of(static_cast<unsigned char>(byte), page_);
     kinds_[byte] = kind;
     all_but_start_[byte] = kind != LineKind::Start;
     comments_and_empty_[byte] = kind == LineKind::Comment || kind == LineKind::Empty;
   }
 }
 
+unsigned char LabelReader::judged_byte(std::string_view text) const {
+  if (text.starts_with(kNoBreakSpace)) return ' ';
+  char first = '?';
+  ConversionMark mark{};
+  Conversion done = convert_to_code_page(*page_, text, std::span<char>(&first, 1), std::span<ConversionMark>(&mark, 1));
+  if (done.produced == 0) first = '?';
+  return static_cast<unsigned char>(first);
+}
+
 bool LabelReader::next_line(Skip skip, LineKind& kind) {
   // Lines passed over are judged by their first byte and never copied: most
-  // of a long file can be comments.
+  // of a long file can be comments.  In UTF-8, a line that begins beyond
+  // ASCII is read to be judged by its first character.
   if (file_ == nullptr) return false;
-  int first = file_->skip_lines(skip == Skip::AllButStart ? all_but_start_ : comments_and_empty_, sizeof line_);
-  if (first < 0) return false;
-  kind = kinds_[static_cast<std::size_t>(first)];
-  length_ = file_->read_line(line_, sizeof line_);
-  return length_ > 0;
+  const std::array<bool, 256>& passed_over = skip == Skip::AllButStart ? all_but_start_ : comments_and_empty_;
+  for (;;) {
+    int first = file_->skip_lines(passed_over, read_size_);
+    if (first < 0) return false;
+    bool was_start = at_start_;
+    at_start_ = false;
+    text_start_ = 0;
+    if (page_ == nullptr || first < 0x80) {
+      kind = kinds_[static_cast<std::size_t>(first)];
+      length_ = file_->read_line(line_, read_size_);
+      return length_ > 0;
+    }
+    length_ = file_->read_line(line_, read_size_);
+    if (length_ == 0) return false;
+    std::string_view text(line_, length_);
+    if (was_start && text.starts_with(kByteOrderMark)) {
+      text_start_ = kByteOrderMark.size();
+      text.remove_prefix(text_start_);
+      // The byte order mark alone, at the end of the file, is no line.
+      if (text.empty()) continue;
+    }
+    auto judged = static_cast<unsigned char>(text.front());
+    if (judged >= 0x80) judged = judged_byte(text);
+    if (passed_over[judged]) continue;
+    kind = kinds_[judged];
+    return true;
+  }
 }
 
 bool LabelReader::read_label() {
@@ -51,21 +93,27 @@ bool LabelReader::read_label() {
   sink_->clear_label();
   int row = 0;
   do {
-    char* text = line_;
-    std::size_t length = length_;
-    while (length > 0 && (*text == ' ' || *text == '\t')) {
-      ++text;
-      --length;
+    std::string_view text(line_ + text_start_, length_ - text_start_);
+    bool ends_line = text.ends_with('\n');
+    if (ends_line) text.remove_suffix(1);
+    std::size_t lead = 0;
+    for (;;) {
+      if (text.starts_with(' ') || text.starts_with('\t')) {
+        text.remove_prefix(1);
+      } else if (no_break_space_is_blank_ && text.starts_with(kNoBreakSpace)) {
+        text.remove_prefix(kNoBreakSpace.size());
+      } else {
+        break;
+      }
+      ++lead;
     }
-    bool verbatim = length > 0 && *text == '"';
-    LabelLine line{text,
-                   length,
-                   verbatim,
-                   file_->line_cut(),
-                   file_->line_marks(),
-                   static_cast<std::size_t>(text - line_),
-                   file_->line_as_read(),
-                   file_->line_number()};
+    RowKind row_kind = RowKind::Centred;
+    if (text.starts_with('"')) {
+      row_kind = RowKind::Verbatim;
+      text.remove_prefix(1);
+      ++lead;
+    }
+    LabelRow line{row_kind, text, file_->line_cut(), ends_line, lead, file_->line_number()};
     if (!sink_->store_line(row, line)) return true;
     ++row;
     if (!next_line(Skip::CommentsAndEmpty, kind)) return true;

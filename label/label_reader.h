@@ -1,35 +1,51 @@
-// The label file reader: which lines of a label file make a label.
+// The label file reader: which lines of a label file make a label, and the
+// rows they make.
 //
 // A label starts at a line whose first byte lies from "!" to DEL and is not
 // ";" (a start line) and goes on with the lines that begin with any other
 // byte: a blank, a control character or a byte from 0x80 up (continuation
 // lines).  Lines that begin with ";" are comments and empty lines are
 // skipped.  The next start line ends the label and begins the next one.  In
-// a file converted to a code page, a line that begins with a letter, digit
-// or symbol of the page from 0x80 up starts a label too.
+// a file written in UTF-8 for a printer's code page, a line is judged by its
+// first character as the page prints it: one that begins with a letter,
+// digit or symbol of the page from 0x80 up starts a label too, a no-break
+// space is a blank, and a byte order mark at the start of the file is no
+// text.
+//
+// Each line of a label becomes a row: the text after its blanks (spaces and
+// tabs, and no-break spaces in UTF-8), verbatim when that text begins with a
+// double quote, which then is no part of it.
 #ifndef STIK_LABEL_LABEL_READER_H
 #define STIK_LABEL_LABEL_READER_H
 
 #include <array>
 #include <cstddef>
 
+#include "common/code_page.h"
 #include "common/line_source.h"
-#include "label/label_image.h"
+#include "label/label_row.h"
 #include "label/limits.h"
 
 class LabelReader {
  public:
   enum class LineKind { Comment, Empty, Start, Continuation };
 
-  // Reads into sink, the label image that lays out each line read or
-  // whatever else takes a label's lines.
-  constexpr explicit LabelReader(LineSink& sink) : sink_(&sink) {}
+  // How the lines are written: the bytes as they stand, the no-break space
+  // (in UTF-8) a blank or not; or UTF-8 to be printed in a code page.
+  struct Text {
+    const CodePage* page;  // nullptr for the bytes as they stand
+    bool no_break_space_is_blank;
+  };
+
+  constexpr LabelReader() = default;
   LabelReader(const LabelReader&) = delete;
   LabelReader& operator=(const LabelReader&) = delete;
 
-  // Starts reading the lines of file, from its start; until a file is given
-  // there is nothing to read.
-  void attach(LineSource& file);
+  // Starts reading the lines of file, written as text says, from its start,
+  // and handing the rows of each label read to sink: the label image, a
+  // stage before it, or whatever else takes a label's rows.  Until a file is
+  // given there is nothing to read.
+  void attach(LineSource& file, const Text& text, RowSink& sink);
 
   // Reads the next label of the file into the sink, from its start line to
   // the next start line or the end of the file; lines before the start line
@@ -48,16 +64,26 @@ class LabelReader {
   // reads the next one into line_, setting kind to its kind; returns false
   // at the end of the file.
   bool next_line(Skip skip, LineKind& kind);
+  // The byte a line that begins beyond ASCII is judged by, in a file of
+  // UTF-8: its first character in the page, a space for a no-break space.
+  unsigned char judged_byte(std::string_view text) const;
 
   LineSource* file_ = nullptr;
-  LineSink* sink_;
-  // The kind of a line by its first byte, and the first bytes of the lines
-  // passed over: every line but a start line, or comments and empty lines.
+  RowSink* sink_ = nullptr;
+  const CodePage* page_ = nullptr;
+  bool no_break_space_is_blank_ = false;
+  bool at_start_ = true;  // nothing of the file has been read yet
+  std::size_t read_size_ = LINE_BUFFER_SIZE;
+  // The kind of a line by the byte it is judged by, and those passed over:
+  // every line but a start line, or comments and empty lines.
   std::array<LineKind, 256> kinds_ = {};
   std::array<bool, 256> all_but_start_ = {};
   std::array<bool, 256> comments_and_empty_ = {};
-  char line_[LINE_BUFFER_SIZE] = {};
+  // The line read last: its text begins at text_start_, after a byte order
+  // mark.
+  char line_[kMaxUtf8LineBytes] = {};
   std::size_t length_ = 0;
+  std::size_t text_start_ = 0;
   bool start_waiting_ = false;  // line_ holds a start line not yet used
 };
 

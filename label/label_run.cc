@@ -1,13 +1,11 @@
 #include "label/label_run.h"
 
-#include <string_view>
-
 #include "common/program.h"
 #include "common/utf8.h"
 
 namespace {
 
-void say(TextOutput& messages, const char* what, const char* name) {
+void say(TextOutput& messages, std::string_view what, const char* name) {
   messages.put(what);
   messages.put(name);
   messages.put("\n");
@@ -16,12 +14,9 @@ void say(TextOutput& messages, const char* what, const char* name) {
 }  // namespace
 
 bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan) {
-  const char* label_name = plan.label_name;
-  const char* log_name = plan.log_name;
-  Reading reading = plan.reading;
-  ByteSource* label_file = files_->open_input(label_name);
+  ByteSource* label_file = files_->open_input(plan.label_name);
   if (label_file == nullptr) {
-    say(messages, " Cannot open ", label_name);
+    say(messages, " Cannot open ", plan.label_name);
     return false;
   }
   data_ = nullptr;
@@ -31,9 +26,9 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   }
   // A list printed into its own file would read its own labels back without
   // end.
-  if (reading == Reading::EveryLabel && files_->output_is_input()) {
+  if (plan.reading == Reading::EveryLabel && files_->output_is_input()) {
     messages.put(" Cannot print into the label file ");
-    messages.put(label_name);
+    messages.put(plan.label_name);
     if (plan.data_name != nullptr) {
       messages.put(" or the data file ");
       messages.put(plan.data_name);
@@ -43,50 +38,42 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   }
   // A log that is the label file itself, or standard output's file, is
   // refused like one that cannot be created.
-  ByteSink* log_file = files_->open_log(log_name);
+  ByteSink* log_file = files_->open_log(plan.log_name);
   if (log_file == nullptr) {
-    say(messages, " Cannot create log file ", log_name);
+    say(messages, " Cannot create log file ", plan.log_name);
     return false;
   }
-  label_name_ = label_name;
+  label_name_ = plan.label_name;
   read_error_ = false;
-  label_input_.attach(*label_file,
-                      reading == Reading::EveryLabel ? TextInput::LongLines::Whole : TextInput::LongLines::InPieces);
-  image_.set_geometry(settings);
-  if (plan.code_page != nullptr) {
+  failed_ = false;
+  label_input_.attach(*label_file, plan.reading == Reading::EveryLabel ? TextInput::LongLines::Whole
+                                                                       : TextInput::LongLines::InPieces);
+  geometry_ = held_geometry(settings);
+  image_.set_geometry(geometry_);
+  page_ = plan.code_page;
+  if (page_ != nullptr) {
     // The stage in and the stage out of the code page, around the rest.
-    code_page_lines_.attach(label_input_, *plan.code_page);
-    lines_ = &code_page_lines_;
-    log_output_.attach(log_in_utf8_.emplace(*plan.code_page, *log_file));
-    log_.use_code_page(code_page_number(*plan.code_page));
+    code_page_rows_.attach(*page_, image_);
+    rows_ = &code_page_rows_;
+    log_output_.attach(log_in_utf8_.emplace(*page_, *log_file));
+    log_.use_code_page(code_page_number(*page_));
   } else {
-    lines_ = &label_input_;
+    rows_ = &image_;
     log_output_.attach(*log_file);
   }
-  reader_.attach(*lines_);
   log_.log_parameters(settings);
-  if (plan.code_page == nullptr && reading == Reading::EveryLabel && looks_like_utf8()) log_.log_looks_like_utf8();
-  return true;
-}
-
-bool LabelRun::looks_like_utf8() {
-  // The start of the file, as far as the text input has read it ahead.
-  label_input_.peek();
-  std::string_view text = label_input_.ahead();
-  if (text.starts_with("\xEF\xBB\xBF")) return true;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (at > 0 && text[at - 1] != '\n') continue;
-    if (static_cast<unsigned char>(text[at]) < 0x80) continue;
-    Utf8Character c = decode_utf8(text.data() + at, text.size() - at);
-    if (c.status == Utf8Status::Valid && is_letter(c.code_point)) return true;
+  if (page_ == nullptr && plan.reading == Reading::EveryLabel) {
+    // The start of the file, as far as the text input has read it ahead.
+    label_input_.peek();
+    if (looks_like_utf8(label_input_.ahead())) log_.log_looks_like_utf8();
   }
-  return false;
+  return true;
 }
 
 bool LabelRun::read_failed(TextOutput& messages) {
   if (read_error_ || !label_input_.failed()) return read_error_;
   read_error_ = true;
-  say(messages, " Cannot read ", label_name_);
+  say(messages, kCannotRead, label_name_);
   log_.log_read_error(label_name_);
   return true;
 }
@@ -97,5 +84,5 @@ int LabelRun::end(TextOutput& labels, long long printed, long long resume) {
   if (resume > 0) log_.log_resume(resume);
   log_.log_labels_printed(printed);
   if (!log_output_.finish()) return kStatusLost;
-  return read_error_ ? kStatusNotRun : kStatusDone;
+  return read_error_ || failed_ ? kStatusNotRun : kStatusDone;
 }

@@ -1,6 +1,7 @@
 #include "label/label_tally.h"
 
-void LabelTally::start(long long first_label) {
+void LabelTally::start(TextOutput& labels, long long first_label) {
+  labels_ = &labels;
   out_ = Count{0, first_label};
   first_ = 0;
   kept_ = 0;

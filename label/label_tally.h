@@ -23,12 +23,13 @@ class LabelTally {
     long long next_label;  // the label, by its number in the file, after them
   };
 
-  constexpr explicit LabelTally(TextOutput& labels) : labels_(&labels) {}
+  constexpr LabelTally() = default;
   LabelTally(const LabelTally&) = delete;
   LabelTally& operator=(const LabelTally&) = delete;
 
-  // Starts a list at label first_label: nothing has gone out yet.
-  void start(long long first_label);
+  // Starts a list printed to labels at label first_label: nothing has gone
+  // out yet.
+  void start(TextOutput& labels, long long first_label);
   // Marks that the output, as far as it has been written, holds count.
   void mark(const Count& count);
   // What went out whole: all that was marked, unless the output was lost.
@@ -43,7 +44,7 @@ class LabelTally {
   // what went out.
   void release();
 
-  TextOutput* labels_;
+  TextOutput* labels_ = nullptr;
   Count out_{0, 1};
   Mark marks_[kMarks] = {};
   std::size_t first_ = 0;  // the oldest mark kept, in the ring

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 
+#include "common/code_page_tables.h"
 #include "common/command_line.h"
+#include "common/fixed_text.h"
 #include "common/label_settings.h"
-#include "label/labels_across.h"
+#include "label/label_geometry.h"
+#include "label/label_printer.h"
 #include "label/limits.h"
 #include "label/printer_options.h"
 
@@ -20,6 +23,31 @@ bool is_gap(std::int32_t gap);
 // The labels side by side and the gaps between them must fit the widest
 // line: the message when they do not, or nullptr.
 const char* fits_labels_across(const Options& options);
+// How the labels lie on the stock, as the options ask, with the geometry
+// the run holds them to.
+StockLayout stock_layout(const Options& options, const LabelGeometry& geometry);
+
+// The messages and usage lines that name the limits, built from them.
+inline constexpr auto kCodePagesKnown = [] {
+  FixedText<64> text;
+  text.add(" Code pages known: 0, ").add_list(kCodePageNumbers, ", ");
+  return text;
+}();
+inline constexpr auto kAcrossRange = [] {
+  FixedText<48> text;
+  text.add(" Labels Across must be 1 to ").add(kMaxAcross);
+  return text;
+}();
+inline constexpr auto kAcrossTooWide = [] {
+  FixedText<48> text;
+  text.add(" Labels Across Exceed ").add(static_cast<long long>(kMaxLineWidth)).add(" Columns");
+  return text;
+}();
+inline constexpr auto kCodePageUsage = [] {
+  FixedText<80> text;
+  text.add("         ").add_list(kCodePageNumbers, " or ").add("; 0 reads it as it stands");
+  return text;
+}();
 
 inline constexpr OptionRule kListOptions[] = {
     kPrinterOptions[0],
@@ -27,8 +55,8 @@ inline constexpr OptionRule kListOptions[] = {
     kPrinterOptions[2],
     kPrinterOptions[3],
     {'F', OptionField::FirstLabel, is_first_label, " First Label is Zero or Less"},
-    {'E', OptionField::CodePage, is_known_code_page, " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
-    {'A', OptionField::Across, is_labels_across, " Labels Across must be 1 to 8"},
+    {'E', OptionField::CodePage, is_known_code_page, kCodePagesKnown.c_str()},
+    {'A', OptionField::Across, is_labels_across, kAcrossRange.c_str()},
     {'G', OptionField::Gap, is_gap, " Gap is Negative"},
 };
 
@@ -44,7 +72,7 @@ inline constexpr const char* kListUsage[] = {
     "     -N# is the number of copies of each label",
     "     -F# is the number of the first label to print",
     "     -E# is the printer's code page, the file read as UTF-8:",
-    "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands",
+    kCodePageUsage.c_str(),
     "     -A# is the number of labels across the stock",
     "     -G# is the number of columns between labels across",
     "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d, E=%d, A=%d, G=%d",
@@ -53,6 +81,6 @@ inline constexpr const char* kListUsage[] = {
 inline constexpr long long kListUsageNumbers[] = {
     kListDefaults.lines,   kListDefaults.columns, kListDefaults.blanks, kListDefaults.label_count,
     kListStart.first_label, kListStart.code_page, kListStart.across,    kListStart.gap,
-    MAX_LINES,             MAX_COLUMNS,           LabelsAcross::kMaxAcross};
+    MAX_LINES,             MAX_COLUMNS,           kMaxAcross};
 
 #endif

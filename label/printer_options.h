@@ -11,7 +11,6 @@
 
 bool fits_label_lines(std::int32_t lines);
 bool fits_label_columns(std::int32_t columns);
-bool is_nonzero(std::int32_t count);
 
 inline constexpr OptionRule kPrinterOptions[] = {
     {'L', OptionField::Lines, fits_label_lines, " Max Lines Exceeded"},

@@ -13,6 +13,8 @@ void put_hex(TextOutput& out, std::uint32_t value, std::size_t digits) {
   out.put(std::string_view(text + start, sizeof text - start));
 }
 
+constexpr std::string_view kTruncationOf = " Truncation of:\n    ";
+
 }  // namespace
 
 void RunLog::log_parameters(const LabelSettings& settings) {
@@ -59,49 +61,49 @@ void RunLog::log_fault(std::string_view text) {
   out_->put("\n");
 }
 
-void RunLog::log_truncation(std::string_view text, bool longer) {
+void RunLog::log_truncation(const LabelRow& row) {
   head_label();
-  out_->put(" Truncation of:\n    ");
-  if (!longer) {
-    out_->put(text);
-    return;
-  }
-  bool newline = !text.empty() && text.back() == '\n';
-  if (newline) text.remove_suffix(1);
-  out_->put(text);
-  out_->put(newline ? "...\n" : "...");
+  out_->put(kTruncationOf);
+  if (row.kind == RowKind::Verbatim) out_->put("\"");
+  out_->put(row.text);
+  if (row.cut) out_->put("...");
+  if (row.ends_line) out_->put("\n");
 }
 
 void RunLog::log_verbatim_cut(std::string_view row) {
   head_label();
-  out_->put(" Truncation of:\n    \"");
+  out_->put(kTruncationOf);
+  out_->put("\"");
   out_->put(row);
   out_->put("\n");
 }
 
-void RunLog::log_not_in_code_page(std::string_view text, std::span<const ConversionMark> marks, std::size_t lead) {
+void RunLog::log_not_in_code_page(const LabelRow& row) {
   head_label();
   out_->put(" Not in code page ");
   out_->put_number(code_page_);
   out_->put(":\n    ");
+  if (row.kind == RowKind::Verbatim) out_->put("\"");
+  std::string_view text = row.text;
   std::size_t at = 0;
-  for (const ConversionMark& mark : marks) {
-    if (mark.position < lead || mark.position - lead >= text.size()) continue;
-    std::size_t place = mark.position - lead;
-    out_->put(std::string_view(text.data() + at, place - at));
+  for (const ConversionMark& mark : row.marks) {
+    if (mark.position >= text.size() || mark.position < at) continue;
+    out_->put(text.substr(at, mark.position - at));
     out_->put(mark.invalid ? "\\x" : "U+");
     put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
-    at = place + 1;
+    at = mark.position + 1;
   }
-  out_->put(std::string_view(text.data() + at, text.size() - at));
+  out_->put(text.substr(at));
+  if (row.ends_line) out_->put("\n");
 }
 
-void RunLog::log_lines_exceeded(std::span<const std::string_view> rows) {
+void RunLog::log_lines_exceeded(std::span<const LaidRow> rows) {
   head_label();
   out_->put(" Number of Lines Exceeded\n");
-  for (std::string_view row : rows) {
+  for (const LaidRow& row : rows) {
     out_->put("   ");
-    out_->put(row);
+    out_->put(row.text);
+    if (row.ends_line) out_->put("\n");
   }
 }
 
@@ -113,7 +115,7 @@ void RunLog::log_empty_label(std::int16_t copies) {
 
 void RunLog::log_read_error(const char* name) {
   label_ = 0;
-  out_->put(" Cannot read ");
+  out_->put(kCannotRead);
   out_->put(name);
   out_->put("\n");
 }

@@ -4,19 +4,19 @@
 // them: the parameter entry first (LabelRun, once the files are open), that
 // the label file looks like UTF-8 (LabelRun, for the list printers), and
 // the first label a list printer starts at, when it was given (the list
-// printer); then, label by label, under the label's heading in a list
-// printer's log (the list printer numbers the labels; the heading is
-// written only for a label that has entries), the entries of its reading
-// and layout (LabelImage:
-// truncations as each row is laid out, a label taller than its lines once,
-// at its first extra line) and of its printing (LabelImage: an empty label,
-// once for each copy asked of it; LabelsAcross: verbatim rows cut to make
-// room for the label to their right); a read error, where the reading stopped
-// (LabelRun); then, when the run ends, that output was lost, the label to
-// resume from when a list stopped short (LabelRun, for the list printers),
-// and the count entry last (LabelRun).  A log without its count entry is
-// the log of a run that did not finish.  The log writes what it is given and
-// knows nothing of where it came from.
+// printer's work); then, label by label, under the label's heading in a
+// list printer's log (the source of the labels numbers them; the heading is
+// written only for a label that has entries), the entries of its layout
+// (LabelImage: characters the code page lacks and truncations as each row
+// is laid out, a label taller than its lines once, at its first extra row)
+// and of its printing (LabelPrinter: an empty label, once for each copy
+// asked of it; verbatim rows cut to make room for the label to their
+// right); a read error or a fault of the data, where the reading stopped
+// (LabelRun, the source); then, when the run ends, that output was lost,
+// the label to resume from when a list stopped short, and the count entry
+// last (LabelRun).  A log without its count entry is the log of a run that
+// did not finish.  The log writes what it is given and knows nothing of
+// where it came from.
 #ifndef STIK_LABEL_RUN_LOG_H
 #define STIK_LABEL_RUN_LOG_H
 
@@ -27,6 +27,10 @@
 #include "common/code_page.h"
 #include "common/label_settings.h"
 #include "common/text_output.h"
+#include "label/label_row.h"
+
+// The words of entries that more than one entry, or a message, begins with.
+inline constexpr std::string_view kCannotRead = " Cannot read ";
 
 class RunLog {
  public:
@@ -55,20 +59,20 @@ class RunLog {
   void use_code_page(std::int32_t number) { code_page_ = number; }
   // A row with characters the code page lacks, or bytes that were not
   // UTF-8, which print as "?": the row as it was read, each of those shown
-  // as U+XXXX, or an invalid byte as \xXX.  The marks stand by their place in
-  // the line, lead characters before text.
-  void log_not_in_code_page(std::string_view text, std::span<const ConversionMark> marks, std::size_t lead);
-  // A line that had to be cut, as it was before the cut.  Nothing is added
-  // after it, so a text without a newline runs into the next entry.  A line
-  // that went on beyond text (longer) is quoted as far as text goes, and
-  // "..." says that it went on.
-  void log_truncation(std::string_view text, bool longer = false);
+  // as U+XXXX, or an invalid byte as \xXX.
+  void log_not_in_code_page(const LabelRow& row);
+  // A row that had to be cut, as its line was before the cut, from its
+  // text on (a verbatim row's quote included).  Nothing is added after it,
+  // so a last line without a line end runs into the next entry.  A line
+  // that went on beyond what was kept of it is quoted as far as it was
+  // kept, and "..." says that it went on.
+  void log_truncation(const LabelRow& row);
   // A verbatim row cut to its label's width because a label stands to its
   // right: the line as it was, its quote and the row.
   void log_verbatim_cut(std::string_view row);
   // A label taller than the label's lines, with the rows kept, each as it is
-  // stored (its own newline ends it).
-  void log_lines_exceeded(std::span<const std::string_view> rows);
+  // laid out and followed by its line end.
+  void log_lines_exceeded(std::span<const LaidRow> rows);
   // An empty label that copies were asked of: one entry for each copy.
   void log_empty_label(std::int16_t copies);
   // The file name could not be read to its end.  This and the entries below

@@ -1,7 +1,7 @@
 // stikgrid: prints test labels filled with a ruler pattern, so that label
 // stock can be lined up in the printer before real labels are printed.
 #include "common/program.h"
-#include "stikgrid/program.h"
+#include "stikgrid/definition.h"
 #include "stikgrid/ruler.h"
 
 int main(int argc, char** argv) {

@@ -15,8 +15,9 @@ inline constexpr const char* RUN_LOG_NAME = "stiklist.log";
 // and prints label_count copies of each to the labels stream, keeping the
 // run log: the output is what stikrep prints for each label on its own, one
 // after the other.  Returns the exit status: 0 when the labels were printed,
-// 1 when the label file could not be opened or the log not created (the
-// message is on the messages stream), 255 when the log was not all written.
+// 1 when the label file could not be opened or read or the log not created
+// (the message is on the messages stream), 255 when the log was not all
+// written.
 int print_list(LabelRun& run, const CommandLine& command, const Streams& streams);
 
 }  // namespace stiklist

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/command_line.h"
-#include "stiklist/program.h"
+#include "stiklist/definition.h"
 #include "tests/support/texts.h"
 #include "tests/support/work_rig.h"
 

@@ -1,22 +1,14 @@
 #include "stikmerge/label_template.h"
 
+#include "label/limits.h"
+
 namespace {
 
-// The line as the file has it, without the blanks before its text: spaces,
-// tabs and, in UTF-8, no-break spaces (the code page's rule; a file read as
-// it stands has no such bytes to lead a line with); and without its newline.
-std::string_view text_of(std::string_view line) {
-  for (;;) {
-    if (line.starts_with(' ') || line.starts_with('\t')) {
-      line.remove_prefix(1);
-    } else if (line.starts_with("\xC2\xA0")) {
-      line.remove_prefix(2);
-    } else {
-      break;
-    }
-  }
-  if (line.ends_with('\n')) line.remove_suffix(1);
-  return line;
+// The characters of UTF-8 text: its bytes but those that go on a character.
+std::size_t characters_of(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+  return count;
 }
 
 }  // namespace
@@ -28,24 +20,23 @@ void LabelTemplate::clear_label() {
   fault_ = TemplateFault{};
 }
 
-bool LabelTemplate::store_line(int /*row*/, const LabelLine& line) {
+bool LabelTemplate::store_line(int /*row*/, const LabelRow& line) {
   if (faulty_) return false;
   if (count_ == kMaxRows) {
     fail(TemplateFault{{}, line.line_number, true, false});
     return false;
   }
-  TemplateLine& kept = rows_[count_];
-  std::string_view text = text_of(line.as_read);
-  // A line too long to be read whole cannot be filled as it was written.
-  if (line.longer) {
+  // A line too long to be read whole cannot be filled as it was written: a
+  // template line keeps the characters a label file's line keeps.
+  if (line.cut || line.lead + characters_of(line.text) > kMaxLineCharacters) {
     fail(TemplateFault{TemplateError{TemplateErrorKind::TooLong, TemplateRow::kMaxBytes, {}}, line.line_number, false,
                        false});
     return false;
   }
-  kept.verbatim = line.verbatim;
-  if (kept.verbatim && text.starts_with('"')) text.remove_prefix(1);
+  TemplateLine& kept = rows_[count_];
+  kept.verbatim = line.kind == RowKind::Verbatim;
   kept.line_number = line.line_number;
-  TemplateError error = kept.row.parse(text);
+  TemplateError error = kept.row.parse(line.text);
   if (!error.ok()) {
     fail(TemplateFault{error, line.line_number, false, false});
     return false;
@@ -53,7 +44,6 @@ bool LabelTemplate::store_line(int /*row*/, const LabelLine& line) {
   ++count_;
   return true;
 }
-
 bool LabelTemplate::resolve(const CsvRecord& header) {
   if (!read_) fail(TemplateFault{{}, 0, false, true});
   if (faulty_) return false;

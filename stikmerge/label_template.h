@@ -1,5 +1,5 @@
 // The label template of stikmerge: a label file's first label, whose rows
-// are filled from each record of the data file.  It takes the label's lines
+// are filled from each record of the data file.  It takes the label's rows
 // from the label reader, as the label image would, so that which lines make
 // the label, and which of them are verbatim, is what stiklist reads; it
 // keeps each row's text as the file has it, fields and all.
@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "label/label_image.h"
+#include "label/label_row.h"
 #include "label/limits.h"
 #include "stikmerge/csv_reader.h"
 #include "stikmerge/template_row.h"
@@ -34,7 +34,7 @@ struct TemplateFault {
   bool no_label = false;
 };
 
-class LabelTemplate final : public LineSink {
+class LabelTemplate final : public RowSink {
  public:
   // Rows beyond the label's lines are kept: rows left empty are dropped from
   // a label and those below them move up.
@@ -45,7 +45,7 @@ class LabelTemplate final : public LineSink {
   LabelTemplate& operator=(const LabelTemplate&) = delete;
 
   void clear_label() override;
-  bool store_line(int row, const LabelLine& line) override;
+  bool store_line(int row, const LabelRow& line) override;
 
   // After the label's lines are read, once the header is known: whether
   // they make a template and the header names every field.  The first fault

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/command_line.h"
-#include "stikmerge/program.h"
+#include "stikmerge/definition.h"
 #include "tests/support/texts.h"
 #include "tests/support/work_rig.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/command_line.h"
-#include "stikrep/program.h"
+#include "stikrep/definition.h"
 #include "tests/support/texts.h"
 #include "tests/support/work_rig.h"
 

@@ -12,7 +12,7 @@
 
 #include "common/command_line.h"
 #include "common/program.h"
-#include "label/label_program.h"
+#include "label/label_main.h"
 #include "label/label_run.h"
 #include "tests/support/memory_files.h"
 #include "tests/support/memory_streams.h"

@@ -1,4 +1,4 @@
-#include "stiklist/program.h"
+#include "stiklist/definition.h"
 
 #include "label/list_options.h"
 

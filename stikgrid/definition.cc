@@ -1,4 +1,4 @@
-#include "stikgrid/program.h"
+#include "stikgrid/definition.h"
 
 #include <cstdint>
 
@@ -7,8 +7,6 @@ namespace stikgrid {
 namespace {
 
 // Every value is accepted but 0; there are no upper limits.
-bool is_nonzero(std::int32_t value) { return value != 0; }
-
 constexpr OptionRule kOptions[] = {
     {'L', OptionField::Lines, is_nonzero, nullptr},
     {'C', OptionField::Columns, is_nonzero, nullptr},

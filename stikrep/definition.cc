@@ -1,4 +1,4 @@
-#include "stikrep/program.h"
+#include "stikrep/definition.h"
 
 #include "label/limits.h"
 #include "label/printer_options.h"

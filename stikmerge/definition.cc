@@ -1,4 +1,4 @@
-#include "stikmerge/program.h"
+#include "stikmerge/definition.h"
 
 #include "label/list_options.h"
 

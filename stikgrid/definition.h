@@ -1,6 +1,6 @@
 // stikgrid as a program: its options, its usage text and its defaults.
-#ifndef STIKGRID_PROGRAM_H
-#define STIKGRID_PROGRAM_H
+#ifndef STIKGRID_DEFINITION_H
+#define STIKGRID_DEFINITION_H
 
 #include "common/label_settings.h"
 #include "common/program.h"

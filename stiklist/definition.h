@@ -1,6 +1,6 @@
 // stiklist as a program: its options, its usage text and its defaults.
-#ifndef STIKLIST_PROGRAM_H
-#define STIKLIST_PROGRAM_H
+#ifndef STIKLIST_DEFINITION_H
+#define STIKLIST_DEFINITION_H
 
 #include "common/program.h"
 

@@ -1,6 +1,6 @@
 // stikrep as a program: its options, its usage text and its defaults.
-#ifndef STIKREP_PROGRAM_H
-#define STIKREP_PROGRAM_H
+#ifndef STIKREP_DEFINITION_H
+#define STIKREP_DEFINITION_H
 
 #include "common/label_settings.h"
 #include "common/program.h"

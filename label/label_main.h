@@ -1,8 +1,8 @@
 // The main of a label printer: the files on disk and the run over them, made
 // once in static storage, given to the printer's work once its command line
 // is good.
-#ifndef STIK_LABEL_LABEL_PROGRAM_H
-#define STIK_LABEL_LABEL_PROGRAM_H
+#ifndef STIK_LABEL_LABEL_MAIN_H
+#define STIK_LABEL_LABEL_MAIN_H
 
 #include "common/command_line.h"
 #include "common/program.h"

@@ -1,6 +1,6 @@
 // stikmerge as a program: its options, its usage text and its defaults.
-#ifndef STIKMERGE_PROGRAM_H
-#define STIKMERGE_PROGRAM_H
+#ifndef STIKMERGE_DEFINITION_H
+#define STIKMERGE_DEFINITION_H
 
 #include "common/program.h"
 

@@ -1,4 +1,4 @@
-#include "label/label_program.h"
+#include "label/label_main.h"
 
 #include "common/file_io.h"
 

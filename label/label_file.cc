@@ -1,0 +1,20 @@
+#include "label/label_file.h"
+
+void LabelFile::attach(LabelRun& run, TextOutput& messages) {
+  run_ = &run;
+  messages_ = &messages;
+  reader_.attach(run.input(), LabelReader::Text{run.page(), false}, run.rows());
+}
+
+LabelSource::Step LabelFile::step(bool read) {
+  // A label that could not be read whole is no label.
+  if (run_->read_failed(*messages_)) return Step::Fault;
+  return read ? Step::Label : Step::End;
+}
+
+LabelSource::Step LabelFile::read_label(long long number) {
+  run_->log().begin_label(number);
+  return step(reader_.read_label());
+}
+
+LabelSource::Step LabelFile::skip_label(long long /*number*/) { return step(reader_.skip_label()); }

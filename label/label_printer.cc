@@ -1,0 +1,155 @@
+#include "label/label_printer.h"
+
+#include <cstring>
+
+void LabelPrinter::start(TextOutput& labels, RunLog* log, const StockLayout& layout, long long first_label) {
+  labels_ = &labels;
+  log_ = log;
+  layout_ = layout;
+  first_label_ = first_label;
+  printed_ = 0;
+  copies_start_ = 0;
+  copy_bytes_ = 0;
+  copies_before_ = 0;
+  copies_ = 0;
+  filled_ = 0;
+  counted_ = false;
+  tally_.start(labels, first_label);
+}
+
+std::string_view LabelPrinter::render_copy(std::span<const LaidRow> rows) {
+  std::size_t size = 0;
+  for (const LaidRow& row : rows) {
+    std::memcpy(copy_ + size, row.text.data(), row.text.size());
+    size += row.text.size();
+    if (row.ends_line) copy_[size++] = '\n';
+  }
+  std::memset(copy_ + size, '\n', layout_.label.blanks);
+  return {copy_, size + layout_.label.blanks};
+}
+
+int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t count, long long next_label) {
+  if (count <= 0) return 0;
+  if (empty) {
+    if (log_ != nullptr) log_->log_empty_label(count);
+    return 0;
+  }
+  if (layout_.across > 1) {
+    place_copies(rows, count);
+  } else {
+    std::string_view copy = render_copy(rows);
+    copies_start_ = labels_->position();
+    copy_bytes_ = expanded_size(copy);
+    copies_before_ = printed_;
+    copies_ = count;
+    labels_->put_repeated(copy, static_cast<std::uint64_t>(count));
+  }
+  printed_ += count;
+  // A label is out once the row that holds its last copy is.
+  count_ = LabelTally::Count{printed_, next_label};
+  counted_ = true;
+  if (filled_ == 0) {
+    tally_.mark(count_);
+    counted_ = false;
+  }
+  return count;
+}
+
+void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count) {
+  bool cuts_logged = false;
+  for (int copy = 0; copy < count; ++copy) {
+    // A label with a label to its right has its columns and no more: a
+    // verbatim row wider than that is cut, and the cut is logged, once for
+    // the label, unless the row was logged as cut when it was laid out.
+    bool hemmed = filled_ < layout_.across - 1;
+    bool log_cuts = hemmed && !cuts_logged && log_ != nullptr;
+    cuts_logged = cuts_logged || hemmed;
+    std::size_t row = 0;
+    for (const LaidRow& laid : rows) {
+      std::string_view text = laid.text;
+      if (hemmed && text.size() > layout_.label.columns) {
+        if (log_cuts && !laid.cut_logged) log_->log_verbatim_cut(text);
+        text = text.substr(0, layout_.label.columns);
+      }
+      std::memcpy(cells_[filled_][row], text.data(), text.size());
+      cell_sizes_[filled_][row] = text.size();
+      ++row;
+    }
+    ++filled_;
+    if (filled_ == layout_.across) write_row();
+  }
+}
+
+void LabelPrinter::write_row() {
+  for (std::size_t row = 0; row < layout_.label.lines; ++row) {
+    // The places up to the last with something in this line: those before
+    // it padded to their columns, with the gap after each; the last as it
+    // stands, with no blanks after it, as a row has none of its own.
+    int last = filled_ - 1;
+    while (last >= 0 && cell_sizes_[last][row] == 0) --last;
+    std::size_t size = 0;
+    for (int place = 0; place <= last; ++place) {
+      std::size_t cell = cell_sizes_[place][row];
+      std::memcpy(line_ + size, cells_[place][row], cell);
+      size += cell;
+      if (place == last) break;
+      std::size_t pad = layout_.label.columns - cell + layout_.gap;
+      std::memset(line_ + size, ' ', pad);
+      size += pad;
+    }
+    line_[size++] = '\n';
+    labels_->put(std::string_view(line_, size));
+  }
+  labels_->put_repeated("\n", layout_.label.blanks);
+  filled_ = 0;
+  if (counted_) {
+    tally_.mark(count_);
+    counted_ = false;
+  }
+}
+
+void LabelPrinter::print_uniform(std::string_view row, std::size_t lines, std::uint64_t count) {
+  std::size_t blanks = layout_.label.blanks;
+  // A label that the output repeats in whole blocks is built whole, once,
+  // and written as many times as there are labels; its text is no longer
+  // than its line ends expanded, and so fits a block.
+  std::size_t label_size = lines * row.size() + blanks;
+  if (TextOutput::repeats_in_blocks(label_size + lines + blanks)) {
+    static char label[TextOutput::kBlockSize];
+    for (std::size_t line = 0; line < lines; ++line) std::memcpy(label + line * row.size(), row.data(), row.size());
+    std::memset(label + lines * row.size(), '\n', blanks);
+    labels_->put_repeated(std::string_view(label, label_size), count);
+    return;
+  }
+  for (std::uint64_t label = 0; label < count && !labels_->lost(); ++label) {
+    labels_->put_repeated(row, lines);
+    labels_->put_repeated("\n", blanks);
+  }
+}
+
+void LabelPrinter::put_raw(std::string_view bytes) { labels_->put_raw(bytes); }
+
+LabelPrinter::End LabelPrinter::finish(long long stopped_at) {
+  if (layout_.across > 1 && filled_ > 0) write_row();
+  labels_->flush();
+  // A list that stopped short resumes at the label it stopped at, or at the
+  // first wanted; one whose output was lost at the first label that may not
+  // have gone out whole.
+  End end{printed_, stopped_at > 0 ? (stopped_at > first_label_ ? stopped_at : first_label_) : 0};
+  if (labels_->lost()) {
+    LabelTally::Count out = tally_.out();
+    end = End{out.copies, out.next_label};
+  }
+  return end;
+}
+
+long long LabelPrinter::copies_out() const {
+  if (!labels_->lost() || copy_bytes_ == 0) return printed_;
+  // The output holds the copies one after another from where they began,
+  // so those whose bytes all went out are as many as fit whole in what it
+  // delivered beyond that.
+  std::uint64_t delivered = labels_->delivered();
+  std::uint64_t beyond = delivered > copies_start_ ? delivered - copies_start_ : 0;
+  auto whole = static_cast<long long>(beyond / copy_bytes_);
+  return copies_before_ + (whole < copies_ ? whole : copies_);
+}

@@ -1,0 +1,114 @@
+// The printer stage: everything between a laid-out label and the bytes the
+// printer gets.  It holds the geometry the labels print with, writes each
+// label's rows and the blank lines after it, puts labels side by side on
+// stock that carries more than one across, keeps the tally of what went
+// out whole, and writes to the one output the labels go to.  stikrep, the
+// list printers and stikgrid all print through it; nothing before it knows
+// of copies, rows of labels or the output.
+#ifndef STIK_LABEL_LABEL_PRINTER_H
+#define STIK_LABEL_LABEL_PRINTER_H
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "common/text_output.h"
+#include "label/label_geometry.h"
+#include "label/label_row.h"
+#include "label/label_tally.h"
+#include "label/limits.h"
+#include "label/run_log.h"
+
+// How labels lie on the stock: their geometry, and how many side by side
+// (1 to kMaxAcross) with how many columns between them; together they fit
+// kMaxLineWidth.
+struct StockLayout {
+  LabelGeometry label;
+  int across = 1;
+  std::size_t gap = 0;
+};
+
+class LabelPrinter {
+ public:
+  constexpr LabelPrinter() = default;
+  LabelPrinter(const LabelPrinter&) = delete;
+  LabelPrinter& operator=(const LabelPrinter&) = delete;
+
+  // Starts printing to labels labels laid out as layout says, the first of
+  // them the list's label numbered first_label; logs in log what it does
+  // not print as it was laid out (nullptr for a program without a log).
+  void start(TextOutput& labels, RunLog* log, const StockLayout& layout, long long first_label = 1);
+
+  // Prints count copies of the label laid out in rows, after the labels
+  // before, and returns how many it prints: none of an empty label, which
+  // is logged once for each copy asked for.  Once they have gone out, the
+  // tally is told that the output holds all the copies printed so far and
+  // that next_label, by its number in the list, comes after them.
+  int print(std::span<const LaidRow> rows, bool empty, std::int16_t count, long long next_label);
+  // Prints count labels of lines rows each the same row, one label across;
+  // rows wider than a label can be (stikgrid's ruler) are printed whole.
+  void print_uniform(std::string_view row, std::size_t lines, std::uint64_t count);
+  // Writes bytes to the output as they stand: a line feed in them is no line
+  // end and gains no carriage return, so that a printer's control codes go
+  // out whole.
+  void put_raw(std::string_view bytes);
+
+  // Whether the output is lost: nothing more can reach the printer.
+  bool lost() const { return labels_->lost(); }
+
+  struct End {
+    long long printed;  // the copies printed, of the labels that went out whole
+    long long resume;   // the label to take the list up again from, or 0
+  };
+  // Ends the list: the last row of labels is written out and the output
+  // flushed, and the count and the label to resume from are settled.
+  // stopped_at is the label the list stopped at short of its end (it could
+  // not be read), or 0.
+  End finish(long long stopped_at = 0);
+  // The copies of a lone label that went out whole, for a run that prints
+  // one label and counts its copies: all of them unless the output was
+  // lost, then those whose bytes all reached it.  Valid after finish.
+  long long copies_out() const;
+
+ private:
+  // Builds the text of one copy, rows and blank lines, once for all copies.
+  std::string_view render_copy(std::span<const LaidRow> rows);
+  // Places count copies of the label in the row of labels being filled.
+  void place_copies(std::span<const LaidRow> rows, int count);
+  // Writes the row of labels in the places filled so far.
+  void write_row();
+
+  // The longest copy: every row full (81 characters and a line end) and the
+  // most blank lines there can be; a copy is repeated as one text, so its
+  // line ends expanded it must fit one output block.
+  static constexpr std::size_t kMaxCopyText = MAX_LINES * ROW_CAPACITY + kMaxBlanks;
+  static_assert(TextOutput::repeats_in_blocks(2 * kMaxCopyText), "a copy of the largest label must fit one block");
+
+  TextOutput* labels_ = nullptr;
+  RunLog* log_ = nullptr;
+  LabelTally tally_;
+  StockLayout layout_;
+  long long first_label_ = 1;
+  long long printed_ = 0;  // copies printed so far
+  // The last label printed one across: where its copies began in the output,
+  // the bytes of one, and how many; for copies_out.
+  std::uint64_t copies_start_ = 0;
+  std::size_t copy_bytes_ = 0;
+  long long copies_before_ = 0;
+  long long copies_ = 0;
+  // Labels side by side: the places of the row of labels taken, and what
+  // the output holds once that row has gone out.
+  int filled_ = 0;
+  bool counted_ = false;
+  LabelTally::Count count_{0, 1};
+  char copy_[kMaxCopyText] = {};
+  // The rows of each label in the row of labels.
+  char cells_[kMaxAcross][MAX_LINES][ROW_CAPACITY] = {};
+  std::size_t cell_sizes_[kMaxAcross][MAX_LINES] = {};
+  // A line of labels and gaps fits kMaxLineWidth; the last label's row may
+  // be a verbatim one that runs past its columns, to a row's full width.
+  char line_[kMaxLineWidth + ROW_CAPACITY] = {};
+};
+
+#endif

@@ -1,0 +1,63 @@
+// A CSV file through a label template as a source of labels: the template,
+// the first label of the template file, read by the label reader; then a
+// label a record, the template's rows filled from it and handed to the
+// run's rows.
+#ifndef STIKMERGE_CSV_LABELS_H
+#define STIKMERGE_CSV_LABELS_H
+
+#include <cstddef>
+#include <optional>
+
+#include "common/text_output.h"
+#include "label/label_reader.h"
+#include "label/label_run.h"
+#include "label/label_source.h"
+#include "label/limits.h"
+#include "stikmerge/csv_reader.h"
+#include "stikmerge/label_template.h"
+
+namespace stikmerge {
+
+class CsvLabels final : public LabelSource {
+ public:
+  constexpr CsvLabels() = default;
+  CsvLabels(const CsvLabels&) = delete;
+  CsvLabels& operator=(const CsvLabels&) = delete;
+
+  // Reads the template from run's label file, named template_name, and the
+  // header of its data file, named data_name, whose names the template's
+  // fields must be.  Returns false when either is at fault or cannot be
+  // read, with the fault said on messages and in the log, and the run
+  // marked as failed.
+  bool open(LabelRun& run, TextOutput& messages, const char* template_name, const char* data_name);
+
+  Step read_label(long long number) override;
+  // A record passed over that has more fields than the header is no fault
+  // of the labels printed; a file that cannot be read on is.
+  Step skip_label(long long number) override;
+
+ private:
+  // Says what stopped the run.
+  Step fault();
+  // Fills the template's rows from record into the run's rows, dropping the
+  // rows left empty, and logs the fields the record had to cut.
+  void fill(const CsvRecord& record);
+  // Logs each field of the template that record had to cut, once.
+  void log_cut_fields(const CsvRecord& record);
+
+  // The longest filled row kept is a label file line's; in UTF-8 each
+  // character may take up to four bytes.
+  static constexpr std::size_t kFilledBytes = kMaxUtf8Length * kMaxLineCharacters;
+
+  LabelRun* run_ = nullptr;
+  TextOutput* messages_ = nullptr;
+  const char* data_name_ = "";
+  LabelReader template_reader_;
+  LabelTemplate template_;
+  std::optional<CsvReader> data_;
+  char filled_[kFilledBytes] = {};
+};
+
+}  // namespace stikmerge
+
+#endif

@@ -1,0 +1,68 @@
+#include "stikmerge/merge_messages.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace stikmerge {
+
+Message& Message::operator<<(std::string_view text) {
+  std::size_t room = sizeof text_ - size_;
+  std::size_t taken = text.size() < room ? text.size() : room;
+  std::memcpy(text_ + size_, text.data(), taken);
+  size_ += taken;
+  return *this;
+}
+
+Message& Message::operator<<(std::uint64_t number) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, number);
+  return *this << std::string_view(digits, static_cast<std::size_t>(result.ptr - digits));
+}
+
+Message template_fault(const char* template_name, const char* data_name, const TemplateFault& fault) {
+  Message message;
+  message << " " << template_name;
+  if (fault.no_label) return message << " holds no label";
+  message << " line " << fault.line << ": ";
+  if (fault.too_many_rows) return message << "more rows than a template can hold";
+  switch (fault.error.kind) {
+    case TemplateErrorKind::UnclosedBrace:
+      return message << "a { that no } closes";
+    case TemplateErrorKind::EmptyName:
+      return message << "a field with no name";
+    case TemplateErrorKind::StrayCloseBrace:
+      return message << "a } that closes no field (write }} for a brace)";
+    case TemplateErrorKind::TooLong:
+      return message << "a row too long for a template";
+    case TemplateErrorKind::UnknownField:
+      return message << "no field {" << fault.error.name << "} in " << data_name;
+    case TemplateErrorKind::None:
+      break;
+  }
+  return message << "a fault";
+}
+
+Message data_fault(const char* data_name, const CsvError& error) {
+  Message message;
+  if (error.kind == CsvErrorKind::ReadError) return message << kCannotRead << data_name;
+  message << " " << data_name << " line " << error.line << ": ";
+  switch (error.kind) {
+    case CsvErrorKind::UnterminatedQuote:
+      return message << "the quote that opens field " << std::uint64_t{error.field + 1} << " is never closed";
+    case CsvErrorKind::TooManyFields:
+      return message << "the record of line " << error.record_line << " has more fields than the header";
+    case CsvErrorKind::AmbiguousSeparator:
+      return message << "the header is separated by more than one of , ; and tab";
+    case CsvErrorKind::ReadError:
+      break;
+  }
+  return message << "a fault";
+}
+
+void report(TextOutput& messages, RunLog& log, const Message& message) {
+  messages.put(message.text());
+  messages.put("\n");
+  log.log_fault(message.text());
+}
+
+}  // namespace stikmerge
