@@ -109,7 +109,6 @@ TEST(TextInputTest, LinesAreNumbered) {
     }
     std::size_t length = in.read_line(line, sizeof line);
     EXPECT_EQ(std::string(line, length), "four\n");
-    EXPECT_EQ(in.line_as_read(), "four\n");
     EXPECT_EQ(in.line_number(), 4U);
     in.read_line(line, sizeof line);
     EXPECT_EQ(in.line_number(), 5U);

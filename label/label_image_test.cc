@@ -100,8 +100,8 @@ TEST(LabelImageTest, ARowWithoutNewlineRunsIntoTheNextCopy) {
   rig->image.clear_label();
   char text[] = "end";
   rig->image.store_line(0, line_of(text, sizeof text - 1));
-  EXPECT_EQ(rig->image.print_copies(rig->out, 1), 1);
-  EXPECT_EQ(rig->image.print_copies(rig->out, 1), 1);
+  EXPECT_EQ(rig->print_copies(1), 1);
+  EXPECT_EQ(rig->print_copies(1), 1);
   EXPECT_EQ(rig->printed(), "   end   end");
 }
 
@@ -109,7 +109,7 @@ TEST(LabelImageTest, AClearedImageWithNothingStoredIsEmpty) {
   auto rig = make_rig(LabelSettings{0, 40, 1, 3});
   rig->image.clear_label();
   EXPECT_TRUE(rig->image.label_empty());
-  EXPECT_EQ(rig->image.print_copies(rig->out, 3), 0);
+  EXPECT_EQ(rig->print_copies(3), 0);
   EXPECT_EQ(rig->printed(), "");
   EXPECT_EQ(rig->logged(),
             " Attempt to print empty label\r\n Attempt to print empty label\r\n"
@@ -119,14 +119,14 @@ TEST(LabelImageTest, AClearedImageWithNothingStoredIsEmpty) {
 TEST(LabelImageTest, AnImageNeverClearedPrintsOnlyBlankLines) {
   auto rig = make_rig(LabelSettings{8, 40, 2, 2});
   EXPECT_FALSE(rig->image.label_empty());
-  EXPECT_EQ(rig->image.print_copies(rig->out, 2), 2);
+  EXPECT_EQ(rig->print_copies(2), 2);
   EXPECT_EQ(rig->printed(), "\r\n\r\n\r\n\r\n");
 }
 
 TEST(LabelImageTest, NegativeLinesBlanksAndCountsRunNoTimes) {
   auto rig = make_rig(LabelSettings{-1, 40, -1, -1});
-  EXPECT_EQ(rig->image.print_copies(rig->out, -1), 0);
-  EXPECT_EQ(rig->image.print_copies(rig->out, 2), 2);
+  EXPECT_EQ(rig->print_copies(-1), 0);
+  EXPECT_EQ(rig->print_copies(2), 2);
   EXPECT_EQ(rig->printed(), "");
   EXPECT_EQ(rig->logged(), "");
 }
@@ -141,7 +141,7 @@ TEST(LabelImageTest, TheLargestCopyIsPrintedWhole) {
   }
   EXPECT_EQ(rig->print(), 3);
   std::string copy = repeat(MAX_LINES, std::string(MAX_COLUMNS, '#') + "\r\n") + repeat(INT16_MAX, "\r\n");
-  ASSERT_EQ(copy.size(), LabelImage::kMaxCopyBytes);
+  ASSERT_EQ(copy.size(), MAX_LINES * (MAX_COLUMNS + 2) + 2 * kMaxBlanks);
   std::string printed = rig->printed();
   ASSERT_EQ(printed.size(), 3 * copy.size());
   EXPECT_TRUE(printed == copy + copy + copy);

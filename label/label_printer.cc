@@ -69,7 +69,7 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count) {
       std::string_view text = laid.text;
       if (hemmed && text.size() > layout_.label.columns) {
         if (log_cuts && !laid.cut_logged) log_->log_verbatim_cut(text);
-        text = text.substr(0, layout_.label.columns);
+        text = std::string_view(text.data(), layout_.label.columns);
       }
       std::memcpy(cells_[filled_][row], text.data(), text.size());
       cell_sizes_[filled_][row] = text.size();

@@ -18,8 +18,8 @@ LabelTally::Count tally_of(const std::vector<std::size_t>& sizes, std::size_t fa
   MemorySink sink;
   sink.fail_after = fail_after;
   auto out = std::make_unique<TextOutput>(sink);
-  auto tally = std::make_unique<LabelTally>(*out);
-  tally->start(7);
+  auto tally = std::make_unique<LabelTally>();
+  tally->start(*out, 7);
   long long copies = 0;
   long long label = 6;
   for (std::size_t size : sizes) {

@@ -88,12 +88,12 @@ void RunLog::log_not_in_code_page(const LabelRow& row) {
   std::size_t at = 0;
   for (const ConversionMark& mark : row.marks) {
     if (mark.position >= text.size() || mark.position < at) continue;
-    out_->put(text.substr(at, mark.position - at));
+    out_->put(std::string_view(text.data() + at, mark.position - at));
     out_->put(mark.invalid ? "\\x" : "U+");
     put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
     at = mark.position + 1;
   }
-  out_->put(text.substr(at));
+  out_->put(std::string_view(text.data() + at, text.size() - at));
   if (row.ends_line) out_->put("\n");
 }
 

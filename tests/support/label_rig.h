@@ -11,7 +11,9 @@
 #include "common/label_settings.h"
 #include "common/text_input.h"
 #include "common/text_output.h"
+#include "label/label_geometry.h"
 #include "label/label_image.h"
+#include "label/label_printer.h"
 #include "label/label_reader.h"
 #include "label/run_log.h"
 #include "tests/support/memory_streams.h"
@@ -21,12 +23,15 @@ struct LabelRig {
   // and lines fall across reads.
   explicit LabelRig(const LabelSettings& s, std::string file = "", std::size_t read_size = 1)
       : settings(s), source(std::move(file), read_size) {
-    image.set_geometry(settings);
-    reader.attach(input);
+    image.set_geometry(held_geometry(settings));
+    reader.attach(input, LabelReader::Text{nullptr, false}, image);
+    printer.start(out, &log, StockLayout{held_geometry(settings)});
   }
   // Reads the next label of the file, as the programs do.
   bool read() { return reader.read_label(); }
-  int print() { return image.print_copies(out, settings.label_count); }
+  // Prints count copies of the label the image holds, as the programs do.
+  int print_copies(std::int16_t count) { return printer.print(image.rows(), image.label_empty(), count, 2); }
+  int print() { return print_copies(settings.label_count); }
   std::string printed() {
     out.flush();
     return out_sink.bytes;
@@ -35,9 +40,10 @@ struct LabelRig {
     log_out.flush();
     return log_sink.bytes;
   }
+  // The rows as laid out, each with its line end where it has one.
   std::vector<std::string> rows() const {
     std::vector<std::string> all;
-    for (std::string_view row : image.rows()) all.emplace_back(row);
+    for (const LaidRow& row : image.rows()) all.emplace_back(std::string(row.text) + (row.ends_line ? "\n" : ""));
     return all;
   }
 
@@ -50,13 +56,20 @@ struct LabelRig {
   TextOutput log_out{log_sink};
   RunLog log{log_out};
   LabelImage image{log};
-  LabelReader reader{image};
+  LabelReader reader;
+  LabelPrinter printer;
 };
 
-// A line as the reader hands it to the image: verbatim when it begins with
-// a double quote.
-inline LabelLine line_of(char* text, std::size_t length, bool longer = false) {
-  return LabelLine{text, length, length > 0 && text[0] == '"', longer, {}, 0, std::string_view(text, length), 1};
+// A line as the reader hands it to the image, written as the line stands
+// without its blanks: verbatim when it begins with a double quote, ending
+// the line when it ends in a newline.
+inline LabelRow line_of(const char* text, std::size_t length, bool cut = false) {
+  std::string_view line(text, length);
+  bool ends_line = line.ends_with('\n');
+  if (ends_line) line.remove_suffix(1);
+  bool verbatim = line.starts_with('"');
+  if (verbatim) line.remove_prefix(1);
+  return LabelRow{verbatim ? RowKind::Verbatim : RowKind::Centred, line, cut, ends_line, verbatim ? 1U : 0U, 1};
 }
 
 // A rig is large (its buffers are the programs'); tests keep it on the heap.
