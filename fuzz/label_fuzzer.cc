@@ -1,5 +1,6 @@
 // Feeds arbitrary label files, with settings of any 16-bit value, through the
-// reader, the image and the printing of copies, all in memory, and checks
+// reader, the code page's stage, the image and the printer, all in memory,
+// then prints the label again several across, and checks
 // what must always hold besides memory safety: every row fits its buffer,
 // the output is as many identical copies as were printed, and the run log is a
 // sequence of whole entries.
@@ -19,11 +20,13 @@
 #include <vector>
 
 #include "common/code_page.h"
-#include "common/code_page_lines.h"
 #include "common/label_settings.h"
 #include "common/text_input.h"
 #include "common/text_output.h"
+#include "label/code_page_rows.h"
+#include "label/label_geometry.h"
 #include "label/label_image.h"
+#include "label/label_printer.h"
 #include "label/label_reader.h"
 #include "label/run_log.h"
 #include "tests/support/memory_streams.h"
@@ -117,6 +120,41 @@ bool truncations_only(const std::string& log, std::size_t from, std::size_t to) 
   return reach[to - from];
 }
 
+// Prints the label laid out in image again, across of them side by side
+// with gap columns between as the fuzzer's input chooses, with any
+// geometry: the printer holds what it is given to its buffers, and every
+// output line is as wide as the labels and gaps across can make it.
+void print_across(LabelPrinter& printer, const LabelImage& image, const LabelSettings& settings, std::size_t chunk) {
+  static std::optional<MemorySink> sink;
+  static std::optional<TextOutput> out;
+  static std::optional<MemorySink> log_sink;
+  static std::optional<TextOutput> log_out;
+  static std::optional<RunLog> log;
+  if (!out) {
+    sink.emplace();
+    out.emplace(*sink);
+    log_sink.emplace();
+    log_out.emplace(*log_sink);
+    log.emplace(*log_out);
+  }
+  sink->bytes.clear();
+  int across = 1 + static_cast<int>(chunk % 10);
+  std::size_t gap = chunk % 7;
+  printer.start(*out, &*log, StockLayout{held_geometry(settings), across, gap});
+  std::int16_t copies = settings.label_count > 0 ? static_cast<std::int16_t>(settings.label_count % 17) : 0;
+  printer.print(image.rows(), image.label_empty(), copies, 2);
+  printer.finish();
+  check(out->finish(), "a write to memory failed");
+  std::size_t line_start = 0;
+  const std::string& bytes = sink->bytes;
+  for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1)) {
+    check(at - line_start <= kMaxLineWidth + ROW_CAPACITY, "a line of labels across too wide");
+    line_start = at + 1;
+  }
+  log_out->finish();
+  log_sink->bytes.clear();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -134,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // what the program does with it rather than the clearing of buffers.
   static std::optional<MemorySource> source;
   static std::optional<TextInput> input;
-  static std::optional<CodePageLines> converted;
+  static std::optional<CodePageRows> converted;
+  static std::optional<LabelPrinter> printer;
   static std::optional<LabelReader> reader;
   static std::optional<CopyCheckingSink> out_sink;
   static std::optional<MemorySink> log_sink;
@@ -155,15 +194,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   out_sink->reset();
   log_sink->bytes.clear();
   image.emplace(*log);
-  image->set_geometry(settings);
-  reader.emplace(*image);
+  image->set_geometry(held_geometry(settings));
+  reader.emplace();
+  printer.emplace();
+  printer->start(*out, &*log, StockLayout{held_geometry(settings)});
   if (page != nullptr) {
     converted.emplace();
-    converted->attach(*input, *page);
-    reader->attach(*converted);
+    converted->attach(*page, *image);
+    reader->attach(*input, LabelReader::Text{page, false}, *converted);
     log->use_code_page(code_page_number(*page));
   } else {
-    reader->attach(*input);
+    reader->attach(*input, LabelReader::Text{nullptr, false}, *image);
   }
 
   log->log_parameters(settings);
@@ -173,12 +214,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // at the end.
   std::string copy;
   std::vector<std::string> rows;
-  for (std::string_view row : image->rows()) {
+  for (const LaidRow& laid : image->rows()) {
+    std::string row(laid.text);
+    if (laid.ends_line) row += '\n';
     check(row.size() < ROW_CAPACITY, "row longer than its buffer");
     std::size_t newline = row.find('\n');
     check(newline == std::string_view::npos || newline == row.size() - 1, "newline inside a row");
     copy.append(row);
-    rows.emplace_back(row);
+    rows.push_back(row);
   }
   if (settings.blanks > 0) copy.append(static_cast<std::size_t>(settings.blanks), '\n');
   out_sink->copy = crlf(copy);
@@ -188,9 +231,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string exceeded = lines_exceeded_entry(rows);
 
   bool empty = image->label_empty();
-  int printed = image->print_copies(*out, settings.label_count);
+  int printed = printer->print(image->rows(), empty, settings.label_count, 2);
   log->log_labels_printed(printed);
   check(out->finish() && log_out->finish(), "a write to memory failed");
+  check(printer->finish().printed == printed && printer->copies_out() == printed, "printer's count");
 
   int expected_count = empty || settings.label_count < 0 ? 0 : settings.label_count;
   check(printed == expected_count, "wrong count of labels printed");
@@ -211,7 +255,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(text.compare(0, head.size(), head) == 0, "parameter entry");
   std::size_t middle_end = text.size() - tail.size() - empty_entries * kEmptyLabelEntry.size();
-  if (reading != 0) return 0;
+  if (reading != 0) {
+    print_across(*printer, *image, settings, chunk);
+    return 0;
+  }
   bool whole = truncations_only(text, head.size(), middle_end);
   if (!whole && middle_end >= head.size() + exceeded.size() &&
       text.compare(middle_end - exceeded.size(), exceeded.size(), exceeded) == 0) {

@@ -10,7 +10,10 @@
 // one that sets the size of the buffer rows are filled into, one that sets
 // where a read fails (or that none does), one that chooses the separator
 // (settled from the header, or one given), then the template row up to the
-// first newline, then the CSV file.
+// first newline, then the CSV file.  The same template and file then go
+// through a whole run of stikmerge's work in memory, one, two or three
+// labels across and read as they stand or for a code page, which must end
+// as a run does, with its log whole.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +22,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/code_page.h"
+#include "common/command_line.h"
+#include "common/program.h"
+#include "label/label_run.h"
 #include "stikmerge/csv_reader.h"
+#include "stikmerge/definition.h"
+#include "stikmerge/merge_labels.h"
 #include "stikmerge/template_row.h"
+#include "tests/support/memory_files.h"
 #include "tests/support/memory_streams.h"
 
 namespace {
@@ -333,6 +343,34 @@ bool check_template(TemplateRow& row, std::string_view template_text, const CsvR
   return resolved.ok();
 }
 
+// Runs stikmerge's work over the template row and file, with options that
+// data chooses, and checks that it ends as a run does.
+void run_whole(std::uint8_t choice, std::string_view template_text, const std::string& file) {
+  static std::optional<MemoryFiles> files;
+  static std::optional<LabelRun> run;
+  static std::optional<MemorySink> out_sink;
+  static std::optional<MemorySink> message_sink;
+  static std::optional<TextOutput> out;
+  static std::optional<TextOutput> messages;
+  files.emplace();
+  files->files["t.lbl"] = "Label " + std::string(template_text) + "\n  {" + std::string(template_text) + "}\n";
+  files->files["d.csv"] = file;
+  run.emplace(*files);
+  out_sink.emplace();
+  message_sink.emplace();
+  out.emplace(*out_sink);
+  messages.emplace(*message_sink);
+  std::string across = "-A" + std::to_string(1 + choice % 3);
+  std::string page = "-E" + std::to_string(choice & 4U ? code_page_numbers()[choice % 6] : 0);
+  std::string lines = "-L" + std::to_string(choice >> 4U);
+  const char* args[] = {"stikmerge", across.c_str(), page.c_str(), lines.c_str(), "-C20", "-N2", "t.lbl", "d.csv"};
+  CommandLine command = scan_command_line(8, args, stikmerge::kProgram.command_line);
+  check(command.runnable, "the fuzzer's own command line refused");
+  int status = stikmerge::merge_labels(*run, command, Streams{*out, *messages});
+  check(status == kStatusDone || status == kStatusNotRun, "a run in memory ends as neither done nor refused");
+  check(files->log.bytes.ends_with(" Labels Printed\r\n"), "the log has no count entry");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -401,5 +439,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(reader->next_record() == CsvStatus::End, "a record beyond the reference's");
   check(reader->next_record() == CsvStatus::End, "the end does not stay");
+  if (!fails) run_whole(data[3], template_text, file);
   return 0;
 }

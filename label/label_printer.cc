@@ -6,6 +6,13 @@ void LabelPrinter::start(TextOutput& labels, RunLog* log, const StockLayout& lay
   labels_ = &labels;
   log_ = log;
   layout_ = layout;
+  // The command line refuses labels across that do not fit the widest
+  // line; whatever reaches the printer is held to its buffers all the same.
+  if (layout_.across < 1) layout_.across = 1;
+  if (layout_.across > kMaxAcross) layout_.across = kMaxAcross;
+  auto width = [&] { return static_cast<std::size_t>(layout_.across) * (layout_.label.columns + layout_.gap); };
+  while (layout_.across > 1 && width() > kMaxLineWidth + layout_.gap) --layout_.across;
+  if (layout_.label.lines > MAX_LINES) layout_.label.lines = MAX_LINES;
   first_label_ = first_label;
   printed_ = 0;
   copies_start_ = 0;
