@@ -27,7 +27,8 @@ void LabelPrinter::start(TextOutput& labels, RunLog* log, const StockLayout& lay
 std::string_view LabelPrinter::render_copy(std::span<const LaidRow> rows) {
   std::size_t size = 0;
   for (const LaidRow& row : rows) {
-    std::memcpy(copy_ + size, row.text.data(), row.text.size());
+    // A row never laid out (a file with no label) has no text at all.
+    if (!row.text.empty()) std::memcpy(copy_ + size, row.text.data(), row.text.size());
     size += row.text.size();
     if (row.ends_line) copy_[size++] = '\n';
   }
@@ -78,7 +79,7 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count) {
         if (log_cuts && !laid.cut_logged) log_->log_verbatim_cut(text);
         text = std::string_view(text.data(), layout_.label.columns);
       }
-      std::memcpy(cells_[filled_][row], text.data(), text.size());
+      if (!text.empty()) std::memcpy(cells_[filled_][row], text.data(), text.size());
       cell_sizes_[filled_][row] = text.size();
       ++row;
     }
