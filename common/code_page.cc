@@ -190,10 +190,6 @@ class PageWriter {
   bool last_marked_ = false;      // its byte is a "?" with a mark
 };
 
-}  // namespace
-
-namespace {
-
 // The common case, tried first: a text of ASCII and of two-byte characters
 // that the page has, none of them a mark that might compose, as most lines
 // of Latin and Cyrillic addresses are.  Runs of ASCII go across a word at a

@@ -1,5 +1,5 @@
-// The label geometry and copy count that both programs take from their command
-// lines, and the rule by which an option's number is read.
+// The label geometry and copy count that every program takes from its
+// command line, and the rule by which an option's number is read.
 #ifndef STIK_COMMON_LABEL_SETTINGS_H
 #define STIK_COMMON_LABEL_SETTINGS_H
 

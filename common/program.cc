@@ -7,7 +7,7 @@
 namespace {
 
 constinit FileSink output_sink(1);
-constinit TextOutput output(output_sink);
+constinit TextOutput output;
 constinit FileSink error_sink(2);
 constinit TextOutput error(error_sink);
 // Whether messages were given a stream of their own, to be closed too.
@@ -36,12 +36,17 @@ void put_usage(TextOutput& out, const UsageText& usage, const char* name) {
 }
 
 ProgramStart start_program(int argc, const char* const* argv, const ProgramDefinition& program) {
+  // The options are read before anything is written, so that where the
+  // labels go can depend on them: standard output unless the work sends
+  // them elsewhere before it prints.
+  CommandLine command = scan_command_line(argc, argv, program.command_line);
   // A standard error that was closed at start is the null device by now;
   // only a closed standard output is a lost one.
   if (prepare_standard_streams() < 0) output_sink.abandon();
+  output.attach(output_sink);
   messages_apart = program.messages == MessageStream::StandardError;
   Streams streams{output, messages_apart ? error : output};
-  ProgramStart start{scan_command_line(argc, argv, program.command_line), streams, true, kStatusDone};
+  ProgramStart start{command, streams, true, kStatusDone};
   if (!start.command.runnable) {
     put_usage(streams.messages, program.usage, program_name(argc, argv, program.name));
     if (start.command.message != nullptr) {

@@ -37,7 +37,9 @@ struct ProgramDefinition {
 };
 
 // The streams a run writes to.  messages is labels itself for a program
-// whose messages go to standard output.
+// whose messages go to standard output.  labels goes to standard output;
+// the work may attach it to a sink of its own (a stage before standard
+// output) before it writes any label.
 struct Streams {
   TextOutput& labels;
   TextOutput& messages;
@@ -52,8 +54,8 @@ struct ProgramStart {
   int status;
 };
 
-// Prepares the standard streams (see prepare_standard_streams), scans the
-// command line, and writes the usage text (and the message of the failure,
+// Scans the command line, then prepares the standard streams (see
+// prepare_standard_streams), and writes the usage text (and the message of the failure,
 // if it has one) when the command line is not to be run.  Called once, first
 // thing in main.
 ProgramStart start_program(int argc, const char* const* argv, const ProgramDefinition& program);

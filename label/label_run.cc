@@ -83,6 +83,6 @@ int LabelRun::end(TextOutput& labels, long long printed, long long resume) {
   if (labels.lost()) log_.log_output_lost();
   if (resume > 0) log_.log_resume(resume);
   log_.log_labels_printed(printed);
-  if (!log_output_.finish()) return kStatusLost;
+  if (!log_output_.finish() || labels.lost()) return kStatusLost;
   return read_error_ || failed_ ? kStatusNotRun : kStatusDone;
 }

@@ -62,8 +62,8 @@ class LabelRun {
   // Ends the run: labels is written out first, so that the log can say
   // whether it was lost; then come the label to resume from (0 for none)
   // and the count entry with printed, and the log is closed.  Returns the
-  // exit status: 255 when the log was not all written, else 1 after a read
-  // error or a fault, else 0.
+  // exit status: 255 when the labels or the log were not all written, else
+  // 1 after a read error or a fault, else 0.
   int end(TextOutput& labels, long long printed, long long resume = 0);
 
   // The label file's text, for the source that reads it.

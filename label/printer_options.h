@@ -1,6 +1,6 @@
-// The options that the label printers (stikrep, stiklist) share: the label's
-// geometry, held to the largest label they lay out, and the copy count,
-// which may not be 0.  Each refused value has the message written after the
+// The options that the label printers (stikrep and the list printers)
+// share: the label's geometry, held to the largest label they lay out, and
+// the copy count, which may not be 0.  Each refused value has the message written after the
 // usage text.
 #ifndef STIK_LABEL_PRINTER_OPTIONS_H
 #define STIK_LABEL_PRINTER_OPTIONS_H

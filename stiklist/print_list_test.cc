@@ -65,7 +65,7 @@ TEST(PrintListTest, AReadErrorStopsTheListAtTheLabelItWasReading) {
 TEST(PrintListTest, ALostOutputCountsTheLabelsThatWentOutWhole) {
   auto rig = rig_with("L1\nL2\nL3\nL4\n");
   rig->out_sink.fail_after = 2 * 8 + 5;  // two labels of two copies of 4 bytes, and a part of the third
-  EXPECT_EQ(run(*rig, {"-L1", "-C4", "-B0", "-N2"}), 0);
+  EXPECT_EQ(run(*rig, {"-L1", "-C4", "-B0", "-N2"}), 255);
   EXPECT_EQ(rig->files.log.bytes, parameters_entry(1, 4, 0) + kOutputLostEntry + resume_entry(3) + printed_entry(4));
 }
 

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "common/utf8.h"
+
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-constexpr std::size_t kByteOrderMarkSize = sizeof kByteOrderMark - 1;
+constexpr std::size_t kByteOrderMarkSize = kByteOrderMark.size();
 
 bool is_line_break(int c) { return c == '\n' || c == '\r'; }
 
@@ -77,7 +78,7 @@ bool CsvReader::fill() {
       }
       end_ += static_cast<std::size_t>(got);
     }
-    if (end_ >= kByteOrderMarkSize && std::memcmp(buffer_, kByteOrderMark, kByteOrderMarkSize) == 0) {
+    if (end_ >= kByteOrderMarkSize && std::memcmp(buffer_, kByteOrderMark.data(), kByteOrderMarkSize) == 0) {
       next_ = kByteOrderMarkSize;
     }
     if (next_ < end_) return true;

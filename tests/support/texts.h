@@ -54,8 +54,8 @@ inline std::string repeat(std::size_t n, const std::string& text) {
   return all;
 }
 
-// The usage text of a label printer (stikrep, stiklist) started as name,
-// whose copy count starts at count.
+// The usage text of stikrep started as name, whose copy count starts at
+// count.
 inline std::string printer_usage(const std::string& name, int count) {
   return crlf(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] filename.typ\n" +
               "   Where:\n"
