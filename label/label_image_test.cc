@@ -15,7 +15,7 @@ struct LayoutCase {
   std::int16_t columns;
   std::string text;
   std::string row;
-  bool truncated;
+  bool cut;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << "C" << c.columns << "_" << case_name_of(c.text); }
@@ -31,7 +31,7 @@ TEST_P(StoreLineTest, LaysOutOneLine) {
   rig->image.store_line(0, line_of(buffer.data(), c.text.size()));
   EXPECT_EQ(rig->rows(), std::vector<std::string>{c.row});
   EXPECT_FALSE(rig->image.label_empty());
-  EXPECT_EQ(rig->logged(), c.truncated ? truncation_entry(c.text) : "");
+  EXPECT_EQ(rig->logged(), c.cut ? truncation_entry(c.text) : "");
 }
 
 std::string chars(std::size_t n, char c = 'x') { return std::string(n, c); }

@@ -255,6 +255,12 @@ TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
   scratch.write("bad.lbl", "; the address\n{Name}\n  {Twon}\n");
   scratch.write("brace.lbl", "{Name\n");
   scratch.write("empty.lbl", "; nothing here\n");
+  // A template keeps twice the label's most lines, for rows dropped empty;
+  // a row keeps what a label file's line keeps.
+  std::string tall = "{Name}\n";
+  for (int row = 1; row < 41; ++row) tall += "  {Town}\n";
+  scratch.write("tall.lbl", tall);
+  scratch.write("long.lbl", "{Name}\n  " + std::string(198, 'x') + "\n");
   scratch.write("good.csv", "Name,Town\nAda,Leeds\n");
   scratch.write("nothing.csv", "");
   scratch.write("mixed.csv", "Name;Town,Zip\nAda;Leeds\n");
@@ -275,6 +281,8 @@ TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
       {{"bad.lbl", "good.csv"}, " bad.lbl line 3: no field {Twon} in good.csv\r\n", true, 1},
       {{"brace.lbl", "good.csv"}, " brace.lbl line 1: a { that no } closes\r\n", true, 1},
       {{"empty.lbl", "good.csv"}, " empty.lbl holds no label\r\n", true, 1},
+      {{"tall.lbl", "good.csv"}, " tall.lbl line 41: more rows than a template can hold\r\n", true, 1},
+      {{"long.lbl", "good.csv"}, " long.lbl line 2: a row too long for a template\r\n", true, 1},
       {{"t.lbl", "nothing.csv"}, " nothing.csv holds no header\r\n", true, 1},
       {{"t.lbl", "mixed.csv"}, " mixed.csv line 1: the header is separated by more than one of , ; and tab\r\n", true,
        1},
