@@ -13,10 +13,12 @@
 // A count that may have been given negative: a negative one counts nothing.
 constexpr std::size_t count_of(std::int32_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
+// The label printers hold lines to MAX_LINES and columns to MAX_COLUMNS;
+// stikgrid's ruler labels may be as large as 16 bits count.
 struct LabelGeometry {
-  std::size_t lines = 0;    // from 0 to MAX_LINES
-  std::size_t columns = 0;  // from 0 to MAX_COLUMNS
-  std::size_t blanks = 0;   // from 0 to kMaxBlanks
+  std::size_t lines = 0;
+  std::size_t columns = 0;
+  std::size_t blanks = 0;  // at most kMaxBlanks
 };
 
 // The geometry of settings as a label printer holds it: lines and columns
