@@ -18,6 +18,11 @@ class LineSource {
   // Reads the next line into line, as TextInput::read_line does, and returns
   // its length; 0 when nothing is left to read.
   virtual std::size_t read_line(char* line, std::size_t size) = 0;
+  // Passes over the spaces and tabs that the next line begins with, where
+  // a line is read whole, so that what a line keeps is its text after them;
+  // returns how many.  Read in pieces, a line keeps its blanks as it always
+  // has, and none is passed over.
+  virtual std::size_t skip_blanks() { return 0; }
   // Whether the line read last was longer than it was kept.
   virtual bool line_cut() const = 0;
   // The number of the line read last in the file, from 1.

@@ -84,6 +84,19 @@ std::string_view TextInput::read_line_view(char* line, std::size_t size) {
   return std::string_view(line, length);
 }
 
+std::size_t TextInput::skip_blanks() {
+  if (long_lines_ != LongLines::Whole) return 0;
+  std::size_t count = 0;
+  for (int c = peek(); c == ' ' || c == '\t'; c = peek()) {
+    // The blanks begin the line, which is counted as it begins.
+    line_number_ += at_line_start_ ? 1U : 0U;
+    at_line_start_ = false;
+    ++next_;
+    ++count;
+  }
+  return count;
+}
+
 int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
   for (;;) {
     int first = peek();

@@ -48,6 +48,7 @@ class TextInput final : public LineSource {
   // (no carriage return in it), or else of line, which it is read into.
   // Valid until the next read.  Spares a copy of most lines.
   std::string_view read_line_view(char* line, std::size_t size);
+  std::size_t skip_blanks() override;
   // Whether the line read last was longer than it was kept.
   bool line_cut() const override { return cut_; }
   // Lines are counted as they begin, read or passed over; a line read in

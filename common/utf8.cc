@@ -89,3 +89,23 @@ bool looks_like_utf8(std::string_view text) {
   }
   return false;
 }
+
+bool is_visible(char32_t code_point) {
+  // The ranges of Unicode's controls, spaces, line and paragraph separators
+  // and format characters, in ascending order.
+  struct Range {
+    char32_t first;
+    char32_t last;
+  };
+  static constexpr Range kInvisible[] = {
+      {0x0000, 0x0020}, {0x007F, 0x00A0}, {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C},
+      {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x1680, 0x1680}, {0x180E, 0x180E}, {0x2000, 0x200F},
+      {0x2028, 0x202F}, {0x205F, 0x2064}, {0x2066, 0x206F}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF},
+      {0xFFF9, 0xFFFB},
+  };
+  for (const Range& range : kInvisible) {
+    if (code_point < range.first) return true;
+    if (code_point <= range.last) return false;
+  }
+  return true;
+}

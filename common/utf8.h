@@ -49,6 +49,11 @@ Utf8Character decode_utf8(const char* data, std::size_t size);
 // nothing and returns 0 if code_point is a surrogate or above U+10FFFF.
 std::size_t encode_utf8(char32_t code_point, char* out);
 
+// Whether a character shows when it is printed: any letter, digit, mark,
+// punctuation or symbol; not a control character, a space of any width
+// (the no-break space among them) or an invisible formatting character.
+bool is_visible(char32_t code_point);
+
 // Whether text, the start of a file, plainly is UTF-8: it begins with a
 // byte order mark, or a line of it with a letter from beyond ASCII.
 bool looks_like_utf8(std::string_view text);

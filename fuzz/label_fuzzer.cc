@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     converted.emplace();
     converted->attach(*page, *image);
     reader->attach(*input, LabelReader::Text{page, false}, *converted);
-    log->use_code_page(code_page_number(*page));
+    log->use_code_page(*page);
   } else {
     reader->attach(*input, LabelReader::Text{nullptr, false}, *image);
   }

@@ -80,15 +80,14 @@ TEST(CodePageRowsTest, EachCharacterIsOneByteOfThePage) {
 // no-break space is a blank at the front of a line, and a character within.
 TEST(CodePageRowsTest, ByteOrderMarkAndNoBreakSpaces) {
   auto r = rig("\xEF\xBB\xBF" "Ada\n\xEF\xBB\xBF" "x\n\xC2\xA0 \xC2\xA0" "a\xC2\xA0" "b\n");
-  EXPECT_EQ(texts(r->next()), std::vector<std::string>{"Ada"});
-  // A byte order mark within is a character the page lacks, and "?" starts
-  // a label.
-  EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"?x", "a\xFF" "b"}));
+  // A byte order mark within is an invisible character the page lacks: it
+  // continues the label, and prints as "?".
+  EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"Ada", "?x", "a\xFF" "b"}));
   auto only = rig("\xEF\xBB\xBF");
   EXPECT_TRUE(only->next().empty());
 }
 
-// However long its UTF-8, a line keeps 199 characters, its blanks and a
+// However long its UTF-8, a line keeps 199 characters after its blanks, a
 // verbatim row's quote among them.
 TEST(CodePageRowsTest, LongLinesAreCutByCharacters) {
   std::string e199;
@@ -101,7 +100,7 @@ TEST(CodePageRowsTest, LongLinesAreCutByCharacters) {
   const Case cases[] = {{"A" + e199.substr(2), "A" + std::string(198, '\x82'), false},
                         {"A" + e199, "A" + std::string(198, '\x82'), true},
                         {"A" + e199 + std::string(5000, 'y'), "A" + std::string(198, '\x82'), true},
-                        {"  \"" + e199, std::string(196, '\x82'), true}};
+                        {"  \"" + e199, std::string(198, '\x82'), true}};
   for (const Case& c : cases) {
     auto r = rig("L\n" + c.line + "\nNext\n", 850, 4096);
     std::vector<KeptRow> label = r->next();
@@ -120,14 +119,26 @@ TEST(CodePageRowsTest, LongLinesAreCutByCharacters) {
   }
 }
 
-// Lines are judged by their first character in the page: an ASCII one as
-// it stands, any other once converted; a letter of the page starts a label,
-// a no-break space continues one.
+// Lines are judged by their first character, whatever the page makes of
+// it: any visible one starts a label, whether the page has it or not, and
+// a no-break space continues one.  So a company in guillemets starts its
+// own label under every page.
 TEST(CodePageRowsTest, LinesAreJudgedByTheirFirstCharacter) {
-  auto r = rig("; one\n\xC3\xA9t\xC3\xA9\n\xC2\xA0" "cont\n;two\n\xC3\x89t\xC3\xA9\n");
+  const std::string file = "; one\n\xC3\xA9t\xC3\xA9\n\xC2\xA0" "cont\n;two\n\xC3\x89t\xC3\xA9\n"
+                           "\xC2\xABRomashka\xC2\xBB Ltd\n  St 2\n\xE2\x80\x94 dash\n\xE2\x80\x8B" "zero width\n";
+  for (std::int32_t page : {850, 866, 437, 1252}) {
+    auto r = rig(file, page);
+    EXPECT_EQ(texts(r->next()).size(), 2U) << page;
+    EXPECT_EQ(texts(r->next()).size(), 1U) << page;
+    EXPECT_EQ(texts(r->next()).size(), 2U) << page;
+    // An em dash starts a label; a zero-width space, invisible, does not.
+    EXPECT_EQ(texts(r->next()).size(), 2U) << page;
+    EXPECT_TRUE(r->next().empty()) << page;
+  }
+  auto r = rig(file, 850);
   EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"\x82t\x82", "cont"}));
   EXPECT_EQ(texts(r->next()), std::vector<std::string>{"\x90t\x82"});
-  EXPECT_TRUE(r->next().empty());
+  EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"\xAERomashka\xAF Ltd", "St 2"}));
 }
 
 TEST(CodePageRowsTest, AReadErrorEndsTheText) {

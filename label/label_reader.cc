@@ -1,6 +1,5 @@
 #include "label/label_reader.h"
 
-#include <span>
 #include <string_view>
 
 #include "common/utf8.h"
@@ -11,17 +10,13 @@ using LineKind = LabelReader::LineKind;
 
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
 
-// A line is classified by the byte it is judged by.  The byte is taken as a
-// signed 8-bit value, so bytes from 0x80 up begin continuation lines, as
-// space, NUL and the control characters do, unless the file's code page
-// makes them start lines.
-LineKind kind_of(unsigned char first, const CodePage* page) {
+// A line is classified by its first byte.  The byte is taken as a signed
+// 8-bit value, so bytes from 0x80 up begin continuation lines, as space, NUL
+// and the control characters do.
+LineKind kind_of(unsigned char first) {
   if (first == ';') return LineKind::Comment;
   if (first == '\n') return LineKind::Empty;
-  if (static_cast<signed char>(first) > ' ' || (page != nullptr && code_page_starts_label(*page, first))) {
-    return LineKind::Start;
-  }
-  return LineKind::Continuation;
+  return static_cast<signed char>(first) > ' ' ? LineKind::Start : LineKind::Continuation;
 }
 
 }  // namespace
@@ -35,20 +30,19 @@ void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
   at_start_ = true;
   start_waiting_ = false;
   for (std::size_t byte = 0; byte < kinds_.size(); ++byte) {
-    LineKind kind = kind_of(static_cast<unsigned char>(byte), page_);
+    LineKind kind = kind_of(static_cast<unsigned char>(byte));
     kinds_[byte] = kind;
-    all_but_start_[byte] = kind != LineKind::Start;
+    // In UTF-8, a line that begins beyond ASCII is judged by its character,
+    // which its first byte alone does not tell.
+    all_but_start_[byte] = kind != LineKind::Start && (page_ == nullptr || byte < 0x80);
     comments_and_empty_[byte] = kind == LineKind::Comment || kind == LineKind::Empty;
   }
 }
 
-unsigned char LabelReader::judged_byte(std::string_view text) const {
-  if (text.starts_with(kNoBreakSpace)) return ' ';
-  char first = '?';
-  ConversionMark mark{};
-  Conversion done = convert_to_code_page(*page_, text, std::span<char>(&first, 1), std::span<ConversionMark>(&mark, 1));
-  if (done.produced == 0) first = '?';
-  return static_cast<unsigned char>(first);
+LabelReader::LineKind LabelReader::kind_of_character(std::string_view text) {
+  Utf8Character first = decode_utf8(text.data(), text.size());
+  if (first.status != Utf8Status::Valid) return LineKind::Start;
+  return is_visible(first.code_point) ? LineKind::Start : LineKind::Continuation;
 }
 
 bool LabelReader::next_line(Skip skip, LineKind& kind) {
@@ -65,7 +59,11 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
     text_start_ = 0;
     if (page_ == nullptr || first < 0x80) {
       kind = kinds_[static_cast<std::size_t>(first)];
+      // What a line keeps is counted from its text, after its blanks.
+      bool blanks = kind == LineKind::Continuation && file_->skip_blanks() > 0;
       length_ = file_->read_line(line_, read_size_);
+      // A line of blanks alone that ends the file is an empty row.
+      if (length_ == 0 && blanks && !file_->failed()) line_[length_++] = '\n';
       return length_ > 0;
     }
     length_ = file_->read_line(line_, read_size_);
@@ -77,10 +75,9 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
       // The byte order mark alone, at the end of the file, is no line.
       if (text.empty()) continue;
     }
-    auto judged = static_cast<unsigned char>(text.front());
-    if (judged >= 0x80) judged = judged_byte(text);
-    if (passed_over[judged]) continue;
-    kind = kinds_[judged];
+    auto first_byte = static_cast<unsigned char>(text.front());
+    kind = first_byte < 0x80 ? kinds_[first_byte] : kind_of_character(text);
+    if (first_byte < 0x80 ? passed_over[first_byte] : skip == Skip::AllButStart && kind != LineKind::Start) continue;
     return true;
   }
 }
@@ -96,6 +93,7 @@ bool LabelReader::read_label() {
     std::string_view text(line_ + text_start_, length_ - text_start_);
     bool ends_line = text.ends_with('\n');
     if (ends_line) text.remove_suffix(1);
+    // The blanks are no part of the row, nor of the characters it keeps.
     std::size_t lead = 0;
     for (;;) {
       if (text.starts_with(' ') || text.starts_with('\t')) {
@@ -105,7 +103,6 @@ bool LabelReader::read_label() {
       } else {
         break;
       }
-      ++lead;
     }
     RowKind row_kind = RowKind::Centred;
     if (text.starts_with('"')) {

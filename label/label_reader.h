@@ -64,9 +64,9 @@ class LabelReader {
   // reads the next one into line_, setting kind to its kind; returns false
   // at the end of the file.
   bool next_line(Skip skip, LineKind& kind);
-  // The byte a line that begins beyond ASCII is judged by, in a file of
-  // UTF-8: its first character in the page, a space for a no-break space.
-  unsigned char judged_byte(std::string_view text) const;
+  // The kind of a line of UTF-8 that begins beyond ASCII, by its first
+  // character.
+  static LineKind kind_of_character(std::string_view text);
 
   LineSource* file_ = nullptr;
   RowSink* sink_ = nullptr;
@@ -74,7 +74,7 @@ class LabelReader {
   bool no_break_space_is_blank_ = false;
   bool at_start_ = true;  // nothing of the file has been read yet
   std::size_t read_size_ = LINE_BUFFER_SIZE;
-  // The kind of a line by the byte it is judged by, and those passed over:
+  // The kind of a line by its first byte, and those passed over:
   // every line but a start line, or comments and empty lines.
   std::array<LineKind, 256> kinds_ = {};
   std::array<bool, 256> all_but_start_ = {};

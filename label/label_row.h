@@ -27,8 +27,8 @@ struct LabelRow {
   // Whether the line ended in a line end; only the last line of a file may
   // lack one.
   bool ends_line;
-  // The characters of the row's line before its text (its blanks and a
-  // verbatim row's quote), which count in the characters a line keeps.
+  // The characters of the row's line before its text that count in the
+  // characters a line keeps: a verbatim row's quote.
   std::size_t lead;
   // The line of the file the row comes from, from 1.
   std::uint64_t line_number;

@@ -55,12 +55,11 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
     // The stage in and the stage out of the code page, around the rest.
     code_page_rows_.attach(*page_, image_);
     rows_ = &code_page_rows_;
-    log_output_.attach(log_in_utf8_.emplace(*page_, *log_file));
-    log_.use_code_page(code_page_number(*page_));
+    log_.use_code_page(*page_);
   } else {
     rows_ = &image_;
-    log_output_.attach(*log_file);
   }
+  log_output_.attach(*log_file);
   log_.log_parameters(settings);
   if (page_ == nullptr && plan.reading == Reading::EveryLabel) {
     // The start of the file, as far as the text input has read it ahead.

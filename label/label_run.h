@@ -7,8 +7,6 @@
 #ifndef STIK_LABEL_LABEL_RUN_H
 #define STIK_LABEL_LABEL_RUN_H
 
-#include <optional>
-
 #include "common/code_page.h"
 #include "common/file_io.h"
 #include "common/label_settings.h"
@@ -89,7 +87,6 @@ class LabelRun {
   bool failed_ = false;
   TextInput label_input_;
   CodePageRows code_page_rows_;
-  std::optional<CodePageToUtf8Sink> log_in_utf8_;
   TextOutput log_output_;
   RunLog log_{log_output_};
   LabelImage image_{log_};

@@ -1,5 +1,7 @@
 #include "label/run_log.h"
 
+#include "common/utf8.h"
+
 namespace {
 
 // Writes value in hexadecimal capitals, at least digits of them.
@@ -16,6 +18,25 @@ void put_hex(TextOutput& out, std::uint32_t value, std::size_t digits) {
 constexpr std::string_view kTruncationOf = " Truncation of:\n    ";
 
 }  // namespace
+
+void RunLog::put_printed(std::string_view text) {
+  if (page_ == nullptr) {
+    out_->put(text);
+    return;
+  }
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t run = at;
+    while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+    out_->put(std::string_view(text.data() + at, run - at));
+    if (run == text.size()) break;
+    char32_t character = code_page_character(*page_, static_cast<unsigned char>(text[run]));
+    char utf8[kMaxUtf8Length];
+    std::size_t length = encode_utf8(character != kNoCharacter ? character : U'\uFFFD', utf8);
+    out_->put(std::string_view(utf8, length));
+    at = run + 1;
+  }
+}
 
 void RunLog::log_parameters(const LabelSettings& settings) {
   out_->put(" Label Parameters:  Lines = ");
@@ -65,7 +86,7 @@ void RunLog::log_truncation(const LabelRow& row) {
   head_label();
   out_->put(kTruncationOf);
   if (row.kind == RowKind::Verbatim) out_->put("\"");
-  out_->put(row.text);
+  put_printed(row.text);
   if (row.cut) out_->put("...");
   if (row.ends_line) out_->put("\n");
 }
@@ -74,26 +95,26 @@ void RunLog::log_verbatim_cut(std::string_view row) {
   head_label();
   out_->put(kTruncationOf);
   out_->put("\"");
-  out_->put(row);
+  put_printed(row);
   out_->put("\n");
 }
 
 void RunLog::log_not_in_code_page(const LabelRow& row) {
   head_label();
   out_->put(" Not in code page ");
-  out_->put_number(code_page_);
+  out_->put_number(page_ != nullptr ? code_page_number(*page_) : 0);
   out_->put(":\n    ");
   if (row.kind == RowKind::Verbatim) out_->put("\"");
   std::string_view text = row.text;
   std::size_t at = 0;
   for (const ConversionMark& mark : row.marks) {
     if (mark.position >= text.size() || mark.position < at) continue;
-    out_->put(std::string_view(text.data() + at, mark.position - at));
+    put_printed(std::string_view(text.data() + at, mark.position - at));
     out_->put(mark.invalid ? "\\x" : "U+");
     put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
     at = mark.position + 1;
   }
-  out_->put(std::string_view(text.data() + at, text.size() - at));
+  put_printed(std::string_view(text.data() + at, text.size() - at));
   if (row.ends_line) out_->put("\n");
 }
 
@@ -102,7 +123,7 @@ void RunLog::log_lines_exceeded(std::span<const LaidRow> rows) {
   out_->put(" Number of Lines Exceeded\n");
   for (const LaidRow& row : rows) {
     out_->put("   ");
-    out_->put(row.text);
+    put_printed(row.text);
     if (row.ends_line) out_->put("\n");
   }
 }

@@ -54,9 +54,11 @@ class RunLog {
   }
   // An entry of the label's own, a text of one line.
   void log_label_note(std::string_view text);
-  // The code page the label file was converted to, for the entries that
-  // name it.
-  void use_code_page(std::int32_t number) { code_page_ = number; }
+  // The code page the labels were converted to: the entries that quote a
+  // row give its text back in UTF-8, and name the page.  Everything else an
+  // entry holds (names of files and fields, messages) is UTF-8 already and
+  // is written as it is.
+  void use_code_page(const CodePage& page) { page_ = &page; }
   // A row with characters the code page lacks, or bytes that were not
   // UTF-8, which print as "?": the row as it was read, each of those shown
   // as U+XXXX, or an invalid byte as \xXX.
@@ -89,11 +91,14 @@ class RunLog {
  private:
   // Writes the heading of the label whose entries begin, once.
   void head_label();
+  // Writes text in the printer's bytes, each byte of the code page as its
+  // character in UTF-8.
+  void put_printed(std::string_view text);
 
   TextOutput* out_;
   long long label_ = 0;  // the label whose heading is still to come, or 0
   std::uint64_t label_line_ = 0;
-  std::int32_t code_page_ = 0;
+  const CodePage* page_ = nullptr;
 };
 
 #endif

@@ -73,8 +73,8 @@ TEST(LabelTemplateTest, FaultsNameTheirLine) {
   const Case cases[] = {
       {"; none\n", 0, TemplateErrorKind::None, false, true},
       {tall, 41, TemplateErrorKind::None, true, false},
-      {"{Name}\n " + std::string(199, 'x') + "\n", 2, TemplateErrorKind::TooLong, false, false},
-      {"{Name}\n " + std::string(198, 'x') + "\n", 0, TemplateErrorKind::None, false, false},
+      {"{Name}\n " + std::string(200, 'x') + "\n", 2, TemplateErrorKind::TooLong, false, false},
+      {"{Name}\n " + std::string(199, 'x') + "\n", 0, TemplateErrorKind::None, false, false},
       {"{Name}\n {Nmae}\n", 2, TemplateErrorKind::UnknownField, false, false},
       {"{Name\n", 1, TemplateErrorKind::UnclosedBrace, false, false},
   };

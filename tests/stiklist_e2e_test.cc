@@ -195,17 +195,18 @@ INSTANTIATE_TEST_SUITE_P(
              crlf(sp(16) + "First\n" + sp(17) + "row\n\n" + sp(17) + "Next\n\n\n"),
              parameters_entry(2, 40, 1) + printed_entry(2)},
         // A line of any length is one line, one row, cut as any over-long
-        // row is; the cut is quoted as far as the line was read, and "..."
-        // says that it went on.  A verbatim row keeps 80 characters.
+        // row is; the cut is quoted as far as the line was read, its 199
+        // characters counted after its blanks, and "..." says that it went
+        // on.  A verbatim row keeps 80 characters.
         Case{"LongLinesAreOneRowEach",
              {"-L3", "-C20", "-B0"},
              "First\n  " + std::string(230, 'a') + "\n  tail\nL" + std::string(4999, 'b') + "\n  after\nLast\n  \"" +
                  std::string(300, 'v') + "\n",
              crlf(sp(6) + "First\n" + std::string(20, 'a') + "\n" + sp(7) + "tail\nL" + std::string(19, 'b') + "\n" +
                   sp(6) + "after\n\n" + sp(7) + "Last\n" + std::string(80, 'v') + "\n\n"),
-             parameters_entry(3, 20, 0) + label_heading(1) + kTruncationHeading + std::string(197, 'a') + "...\r\n" +
+             parameters_entry(3, 20, 0) + label_heading(1) + kTruncationHeading + std::string(199, 'a') + "...\r\n" +
                  label_heading(2) + kTruncationHeading + "L" + std::string(198, 'b') + "...\r\n" + label_heading(3) +
-                 kTruncationHeading + "\"" + std::string(196, 'v') + "...\r\n" + printed_entry(3)},
+                 kTruncationHeading + "\"" + std::string(198, 'v') + "...\r\n" + printed_entry(3)},
         Case{"CrLfLines",
              {"-L3", "-C12"},
              "Ada\r\n  Quay\r\nBen\r\n  Road\r\n\r\n",

@@ -260,7 +260,7 @@ TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
   std::string tall = "{Name}\n";
   for (int row = 1; row < 41; ++row) tall += "  {Town}\n";
   scratch.write("tall.lbl", tall);
-  scratch.write("long.lbl", "{Name}\n  " + std::string(198, 'x') + "\n");
+  scratch.write("long.lbl", "{Name}\n  " + std::string(200, 'x') + "\n");
   scratch.write("good.csv", "Name,Town\nAda,Leeds\n");
   scratch.write("nothing.csv", "");
   scratch.write("mixed.csv", "Name;Town,Zip\nAda;Leeds\n");
