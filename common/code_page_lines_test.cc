@@ -36,23 +36,29 @@ TEST(CodePageLinesTest, EachCharacterIsOneByteOfThePage) {
   EXPECT_EQ(r->next(), "K\x94ln\n");
   EXPECT_FALSE(r->lines.line_cut());
   EXPECT_TRUE(r->lines.line_marks().empty());
-  // The euro sign is not in 850: "?" and a mark.
-  EXPECT_EQ(r->next(), "? 5\n");
+  // The euro sign is not in 850: its letters and a mark.
+  EXPECT_EQ(r->next(), "EUR 5\n");
   ASSERT_EQ(r->lines.line_marks().size(), 1U);
   EXPECT_EQ(r->lines.line_marks()[0].position, 0U);
   EXPECT_EQ(r->lines.line_marks()[0].code_point, U'\u20AC');
+  EXPECT_EQ(r->lines.line_marks()[0].printed, 3U);
   EXPECT_EQ(r->next(), "last");
   EXPECT_EQ(r->next(), "");
   auto euro = rig("\xE2\x82\xAC 5\n", 858);
   EXPECT_EQ(euro->next(), "\xD5 5\n");
 }
 
-// The byte order mark at the start of the file is dropped, and no other; a
-// no-break space is a blank at the front of a line, and a character within.
+// The byte order mark at the start of the file is dropped, and no other
+// unmarked (another prints as nothing, and is told); a no-break space is a
+// blank at the front of a line, and a character within.
 TEST(CodePageLinesTest, ByteOrderMarkAndNoBreakSpaces) {
   auto r = rig("\xEF\xBB\xBF" "Ada\n\xEF\xBB\xBF" "x\n\xC2\xA0 \xC2\xA0" "a\xC2\xA0" "b\n");
   EXPECT_EQ(r->next(), "Ada\n");
-  EXPECT_EQ(r->next(), "?x\n");
+  EXPECT_TRUE(r->lines.line_marks().empty());
+  EXPECT_EQ(r->next(), "x\n");
+  ASSERT_EQ(r->lines.line_marks().size(), 1U);
+  EXPECT_EQ(r->lines.line_marks()[0].code_point, U'\uFEFF');
+  EXPECT_EQ(r->lines.line_marks()[0].printed, 0U);
   EXPECT_EQ(r->next(), "   a\xFF" "b\n");
   auto only = rig("\xEF\xBB\xBF");
   EXPECT_EQ(only->next(), "");

@@ -86,14 +86,23 @@ void RunLog::log_not_in_code_page(std::string_view text, std::span<const Convers
   out_->put(":\n    ");
   std::size_t at = 0;
   for (const ConversionMark& mark : marks) {
-    if (mark.position < lead || mark.position - lead >= text.size()) continue;
+    // Marks in the lead of blanks, which the text has lost, are passed over.
+    if (mark.position < lead) continue;
     std::size_t place = mark.position - lead;
+    if (place < at || place > text.size() || mark.printed > text.size() - place) continue;
     out_->put(std::string_view(text.data() + at, place - at));
     out_->put(mark.invalid ? "\\x" : "U+");
     put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
-    at = place + 1;
+    at = place + mark.printed;
   }
-  out_->put(std::string_view(text.data() + at, text.size() - at));
+  put_line(std::string_view(text.data() + at, text.size() - at));
+  out_->put(" Printed as ");
+  put_line(text);
+}
+
+void RunLog::put_line(std::string_view text) {
+  out_->put(text);
+  if (text.empty() || text.back() != '\n') out_->put("\n");
 }
 
 void RunLog::log_lines_exceeded(std::span<const std::string_view> rows) {

@@ -54,9 +54,10 @@ class RunLog {
   // name it.
   void use_code_page(std::int32_t number) { code_page_ = number; }
   // A row with characters the code page lacks, or bytes that were not
-  // UTF-8, which print as "?": the row as it was read, each of those shown
-  // as U+XXXX, or an invalid byte as \xXX.  The marks stand by their place in
-  // the line, lead characters before text.
+  // UTF-8: the row as it was read, each of those shown as U+XXXX, or an
+  // invalid byte as \xXX, and then the row as it prints, with the letters or
+  // the "?" printed in their place.  The marks stand by their place in the
+  // line, lead characters before text.  Each of the two ends its line.
   void log_not_in_code_page(std::string_view text, std::span<const ConversionMark> marks, std::size_t lead);
   // A line that had to be cut, as it was before the cut.  Nothing is added
   // after it, so a text without a newline runs into the next entry.  A line
@@ -85,6 +86,8 @@ class RunLog {
  private:
   // Writes the heading of the label whose entries begin, once.
   void head_label();
+  // Writes text and, unless it ends one, a newline.
+  void put_line(std::string_view text);
 
   TextOutput* out_;
   long long label_ = 0;  // the label whose heading is still to come, or 0
