@@ -151,19 +151,17 @@ class PageWriter {
 
   enum class Composed : std::uint8_t { No, Yes, Stopped };
 
-  // Composes mark onto the character written last when the two compose
-  // and what they make prints as anything but "?": its byte, or its
-  // letters, which then stand in place of what the character printed as.
-  // No when they do not; Stopped when there is no room for it, with the
-  // character taken back, so that it and its marks go on together.
+  // Composes mark onto the character written last when the two compose:
+  // what they make, its byte, its letters or "?", then stands in place of
+  // what the character printed as.  No when they do not compose; Stopped
+  // when there is no room for it, with the character taken back, so that
+  // it and its marks go on together.
   Composed compose_onto_last(char32_t mark, std::size_t length) {
     if (last_ == kNoCharacter || !may_compose(mark)) return Composed::No;
     char32_t composed = compose(last_, mark);
     if (composed == kNoCharacter) return Composed::No;
     char byte = 0;
-    std::optional<std::string_view> found = printed_as(composed, byte);
-    if (!found) return Composed::No;
-    std::string_view print = *found;
+    std::string_view print = printed_as(composed, byte).value_or(std::string_view(&kReplacement, 1));
     bool marked = print.data() != &byte;
     if (print.size() > out_.size() - last_start_) return take_back_last(ConversionStop::OutputFull);
     if (marked && !last_marked_ && done_.marked == marks_.size()) return take_back_last(ConversionStop::MarksFull);
@@ -301,6 +299,14 @@ Conversion convert_to_code_page(const CodePage& page, std::string_view text, std
     if (!writer.put(c, lead)) return writer.done();
   }
   return writer.done();
+}
+
+bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position) {
+  for (const ConversionMark& mark : marks) {
+    if (mark.position > position) break;
+    if (position - mark.position < mark.printed) return true;
+  }
+  return false;
 }
 
 std::size_t CodePageToUtf8Sink::write(const char* data, std::size_t size) {

@@ -101,6 +101,12 @@ struct Conversion {
 Conversion convert_to_code_page(const CodePage& page, std::string_view text, std::span<char> out,
                                 std::span<ConversionMark> marks);
 
+// Whether the byte at position of a conversion's output is one of the
+// letters printed in place of a character the page lacks (marks are a
+// conversion's), as the quote of a curly quotation mark is: the label
+// file's rules read it as text, not as the quote that makes a row verbatim.
+bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position);
+
 // Turns what is written in the page's bytes into UTF-8 for another sink: a
 // byte below 0x80 is passed on as it is, any other becomes its character
 // (U+FFFD for a byte the page leaves undefined).  It goes out through a

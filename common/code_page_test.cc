@@ -360,6 +360,11 @@ INSTANTIATE_TEST_SUITE_P(
         // circumflex prints as a circumflex, written whole or apart.
         ConversionCase{"keeps_the_marks_the_page_has", 1252, "a\xCC\xA3\xCC\x82 \xE1\xBA\xAD", "\xE2 \xE2",
                        "0:U+1EAD=\xE2 2:U+1EAD=\xE2"},
+        // Only a letter loses its marks: "not equal" is no equals sign,
+        // written whole or apart, and a spacing acute is no letter.
+        ConversionCase{"a_symbol_keeps_its_marks", 850, "\xE2\x89\xA0 =\xCC\xB8", "? ?",
+                       "0:U+2260=? 2:U+2260=?"},
+        ConversionCase{"a_spacing_accent_has_no_letters", 437, "\xC2\xB4", "?", "0:U+00B4=?"},
         ConversionCase{"invisible_characters_print_as_nothing", 437, "a\xC2\xAD" "b\xE2\x80\x8B" "c", "abc",
                        "1:U+00AD= 2:U+200B="},
         ConversionCase{"beyond_the_bmp", 1252, "\xF0\x9F\x98\x80!", "?!", "0:U+1F600=?"},

@@ -215,6 +215,10 @@ def is_mark(code_point):
     return unicodedata.category(chr(code_point))[0] == "M"
 
 
+def is_letter_category(code_point):
+    return unicodedata.category(chr(code_point))[0] == "L"
+
+
 def taken_apart(code_point):
     """The characters that Unicode's decompositions, canonical and
     compatibility, take a character apart into, all the way down."""
@@ -282,23 +286,27 @@ class NearestLetters:
 
     def with_marks(self, base, marks):
         """The letter that base and the most of its marks, in their order,
-        compose to, the page having it; else the base's own nearest letters.
-        A space keeps no mark: a spacing accent has no letters."""
-        if base == 0x20 and marks:
-            return None
-        kept = self.most_marks(base, marks)
-        if kept is not None:
-            return chr(kept)
+        compose to, the page having it; else the base's own nearest letters
+        with the most of the marks.  Only a letter loses marks: an equals
+        sign that loses its slash says the opposite, and a spacing accent
+        (a space and a mark) is no letter at all."""
+        if marks and not is_letter_category(base):
+            kept, composed = self.most_marks(base, marks)
+            return chr(composed) if kept == len(marks) else None
+        kept, composed = self.most_marks(base, marks)
+        if composed is not None:
+            return chr(composed)
         letters = self.of(base)
         if letters is not None and len(letters) == 1 and ord(letters) != base and marks:
-            kept = self.most_marks(ord(letters), marks)
-            if kept is not None:
-                return chr(kept)
+            kept, composed = self.most_marks(ord(letters), marks)
+            if composed is not None:
+                return chr(composed)
         return letters
 
     def most_marks(self, base, marks):
         """What base composes to with the most marks the page has, taking
-        the earlier of two marks, or None if the page has not even base."""
+        the earlier of two marks, and how many it kept; None if the page
+        has not even base."""
         best = None  # (marks kept, character)
         pending = [(base, 0, 0)]
         while pending:
@@ -312,7 +320,7 @@ class NearestLetters:
             composed = self.composed.get((character, marks[at]))
             if composed is not None:
                 pending.append((composed, at + 1, kept + 1))
-        return None if best is None else best[1]
+        return (0, None) if best is None else best
 
 
 def page_letters(upper, pairs):

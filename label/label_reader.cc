@@ -57,7 +57,7 @@ bool LabelReader::read_label() {
       ++text;
       --length;
     }
-    bool verbatim = length > 0 && *text == '"';
+    bool verbatim = length > 0 && *text == '"' && !printed_in_place(file_->line_marks(), text - line_);
     LabelLine line{text,
                    length,
                    verbatim,
