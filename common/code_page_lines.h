@@ -4,7 +4,8 @@
 // the lines counts characters as it counts bytes.  A byte order mark at the
 // start of the file is dropped, no-break spaces at the front of a line
 // become spaces (they are leading blanks like them), and the characters the
-// page lacks, and bytes that are not UTF-8, become "?" and are told.
+// page lacks become their nearest letters, and bytes that are not UTF-8
+// "?", and are told.
 #ifndef STIK_COMMON_CODE_PAGE_LINES_H
 #define STIK_COMMON_CODE_PAGE_LINES_H
 

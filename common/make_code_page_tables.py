@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Writes common/code_page_tables.cc: the printers' code pages and the bits of
-Unicode that converting label files to them needs.
+"""Writes common/code_page_tables.cc: the printers' code pages, what each
+character a page lacks prints as there, and the bits of Unicode that
+converting label files to them needs.
 
 The code pages come from Python's codecs and the character properties from
-its unicodedata.  Before anything is written, every page is checked against
+its unicodedata.  A character a page lacks prints as its nearest letters:
+those of OWN_LETTERS below, or else those its decompositions take it apart
+into, each letter with as many of its marks as the page has; "?" where
+there are none.  common/code_page_letters_check.py holds the programs to a
+reference made another way.  Before anything is written, every page is checked against
 the C library's iconv (through ctypes) for every character of the Basic
 Multilingual Plane and every byte, so that the programs agree with what the
 rest of the system does with the same page; where iconv cannot be opened the
@@ -200,6 +205,8 @@ OWN_LETTERS = {
     # as the letters they are written with there.
     0x0406: "I", 0x0456: "i", 0x0408: "J", 0x0458: "j", 0x0405: "S", 0x0455: "s",
     0x0490: "\u0413", 0x0491: "\u0433",
+    # Romanian's comma below, as the cedilla that older pages give it.
+    0x0218: "\u015E", 0x0219: "\u015F", 0x021A: "\u0162", 0x021B: "\u0163",
     # Quotation marks, dashes and signs, as a typewriter writes them.
     0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x2032: "'", 0x02BC: "'",
     0x201C: '"', 0x201D: '"', 0x201E: '"', 0x201F: '"', 0x2033: '"',

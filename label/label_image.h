@@ -18,8 +18,8 @@
 // leading blanks, which may be changed in place; whether it is taken
 // verbatim (its text then begins with the double quote that says so);
 // whether the line went on beyond what was kept of it; the characters of a
-// converted line that had to be printed as "?", by their place in the line
-// before its lead of blanks came off; and where it came from, the line as
+// converted line that the page lacks, with what printed in their place, by
+// their place in the line before its lead of blanks came off; and where it came from, the line as
 // it stands in the file and its number there.
 struct LabelLine {
   char* text;
