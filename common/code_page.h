@@ -37,9 +37,9 @@ char32_t code_page_character(const CodePage& page, unsigned char byte);
 // the label file's own rule.
 bool code_page_starts_label(const CodePage& page, unsigned char byte);
 // What a character that the page lacks prints as: the nearest letters the
-// page has, as its bytes (L for L with stroke, o for o acute where the page
-// has no o acute, "EUR" for the euro sign, none at all for a combining mark
-// that composes with nothing), or nothing where it has no such letters and
+// page has, as its bytes (L for L with stroke, o for o acute on a page
+// without it, "EUR" for the euro sign, none at all for a combining mark that
+// composes with nothing), or nothing where it has no such letters and
 // the character prints as "?".  They come from Unicode's decompositions and
 // a table of the program's own, made by common/make_code_page_tables.py.
 std::optional<std::string_view> code_page_substitute(const CodePage& page, char32_t code_point);
@@ -55,14 +55,14 @@ char32_t compose(char32_t base, char32_t mark);
 bool is_letter(char32_t code_point);
 
 // A character that the page lacks, or an invalid sequence, and what was
-// printed in its place: the bytes of the output from position, printed of
-// them (its nearest letters, "?" where it has none, or none at all).
+// printed in its place: the printed bytes of the output from position (its
+// nearest letters, "?" where it has none, or none at all).
 struct ConversionMark {
   std::size_t position;  // where what was printed in its place begins in the output
   // The character, or for an invalid sequence the byte that it began with.
   char32_t code_point;
   bool invalid;  // an invalid sequence: code_point is a byte
-  std::size_t printed;
+  std::size_t printed;  // how many bytes were printed in its place
 };
 
 enum class ConversionStop : std::uint8_t {
