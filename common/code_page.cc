@@ -83,6 +83,16 @@ bool code_page_starts_label(const CodePage& page, unsigned char byte) {
   return ((page.label_starts[index >> 3] >> (index & 7)) & 1) != 0;
 }
 
+std::optional<std::string_view> code_page_substitute(const CodePage& page, char32_t code_point) {
+  if (code_point > 0xFFFF) return std::nullopt;
+  std::uint16_t which = kSubstituteBlocks[page.substitute_blocks[code_point / kSubstituteBlockSize]]
+                                         [code_point % kSubstituteBlockSize];
+  if (which == 0) return std::nullopt;
+  std::uint16_t start = kSubstituteEnds[which - 1];
+  return std::string_view(reinterpret_cast<const char*>(kSubstituteBytes) + start,
+                          std::size_t{kSubstituteEnds[which]} - start);
+}
+
 int code_page_no_break_space(const CodePage& page) { return page.no_break_space; }
 
 char32_t compose(char32_t base, char32_t mark) {
@@ -116,8 +126,9 @@ Utf8Character next_character(const char* in, std::size_t size) {
 
 // What a conversion has written so far, and the character it wrote last,
 // which a mark that comes next may compose with.  A mark that composes
-// rewrites that character's byte instead of taking one of its own, so the
-// conversion never looks ahead and ASCII goes across in whole runs.
+// rewrites what that character printed as instead of taking a place of its
+// own, so the conversion never looks ahead and ASCII goes across in whole
+// runs.
 class PageWriter {
  public:
   PageWriter(const CodePage& page, std::span<char> out, std::span<ConversionMark> marks)
@@ -132,42 +143,59 @@ class PageWriter {
     o += run;
     done_.consumed = at + run;
     last_ = static_cast<unsigned char>(text[run - 1]);
+    last_start_ = o - 1;
+    last_from_ = done_.consumed - 1;
     last_marked_ = false;
     return true;
   }
 
-  // Composes mark onto the character written last if the page has what
-  // they make; returns whether it did.
-  bool compose_onto_last(char32_t mark, std::size_t length) {
-    if (last_ == kNoCharacter || !may_compose(mark)) return false;
+  enum class Composed : std::uint8_t { No, Yes, Stopped };
+
+  // Composes mark onto the character written last when the two compose:
+  // what they make, its byte, its letters or "?", then stands in place of
+  // what the character printed as.  No when they do not compose; Stopped
+  // when there is no room for it, with the character taken back, so that
+  // it and its marks go on together.
+  Composed compose_onto_last(char32_t mark, std::size_t length) {
+    if (last_ == kNoCharacter || !may_compose(mark)) return Composed::No;
     char32_t composed = compose(last_, mark);
-    int byte = composed != kNoCharacter ? code_page_byte(*page_, composed) : -1;
-    if (byte < 0) return false;
-    out_[done_.produced - 1] = static_cast<char>(byte);
+    if (composed == kNoCharacter) return Composed::No;
+    char byte = 0;
+    std::string_view print = printed_as(composed, byte).value_or(std::string_view(&kReplacement, 1));
+    bool marked = print.data() != &byte;
+    if (print.size() > out_.size() - last_start_) return take_back_last(ConversionStop::OutputFull);
+    if (marked && !last_marked_ && done_.marked == marks_.size()) return take_back_last(ConversionStop::MarksFull);
+    std::memcpy(out_.data() + last_start_, print.data(), print.size());
+    done_.produced = last_start_ + print.size();
     if (last_marked_) --done_.marked;
+    if (marked) marks_[done_.marked++] = {last_start_, composed, false, print.size()};
     last_ = composed;
-    last_marked_ = false;
+    last_marked_ = marked;
     done_.consumed += length;
-    return true;
+    return Composed::Yes;
   }
 
-  // Writes the byte of a character, or "?" and a mark for one the page
-  // lacks or an invalid sequence (whose first byte is lead); false, with
-  // nothing written, when there is no room for it.
+  // Writes the byte of a character, or its letters or "?" and a mark for
+  // one the page lacks or an invalid sequence (whose first byte is lead);
+  // false, with nothing written, when there is no room for it.
   bool put(const Utf8Character& c, unsigned char lead) {
     bool valid = c.status == Utf8Status::Valid;
-    int byte = valid ? code_page_byte(*page_, c.code_point) : -1;
+    char byte = 0;
+    std::optional<std::string_view> found = valid ? printed_as(c.code_point, byte) : std::nullopt;
+    std::string_view print = found.value_or(std::string_view(&kReplacement, 1));
+    bool marked = print.data() != &byte;
     std::size_t& o = done_.produced;
-    if (o == out_.size()) return stop(ConversionStop::OutputFull);
-    if (byte < 0 && done_.marked == marks_.size()) return stop(ConversionStop::MarksFull);
-    if (byte < 0) {
-      marks_[done_.marked++] = {o, valid ? c.code_point : lead, !valid};
-      out_[o++] = kReplacement;
-    } else {
-      out_[o++] = static_cast<char>(byte);
-    }
-    last_ = valid ? c.code_point : kNoCharacter;
-    last_marked_ = byte < 0;
+    if (print.size() > out_.size() - o) return stop(ConversionStop::OutputFull);
+    if (marked && done_.marked == marks_.size()) return stop(ConversionStop::MarksFull);
+    if (marked) marks_[done_.marked++] = {o, valid ? c.code_point : lead, !valid, print.size()};
+    std::memcpy(out_.data() + o, print.data(), print.size());
+    // A mark that printed as nothing ends what the marks after it may
+    // compose with.
+    last_ = valid && !print.empty() ? c.code_point : kNoCharacter;
+    last_start_ = o;
+    last_from_ = done_.consumed;
+    last_marked_ = marked;
+    o += print.size();
     done_.consumed += c.length;
     return true;
   }
@@ -182,12 +210,33 @@ class PageWriter {
   const Conversion& done() const { return done_; }
 
  private:
+  // Undoes the character written last, with the marks composed onto it,
+  // and records why the conversion ends before it.
+  Composed take_back_last(ConversionStop why) {
+    done_.produced = last_start_;
+    done_.consumed = last_from_;
+    if (last_marked_) --done_.marked;
+    stop(why);
+    return Composed::Stopped;
+  }
+
+  // What a character prints as: its byte, which is put in byte, or its
+  // letters; nothing where it has neither and prints as "?".
+  std::optional<std::string_view> printed_as(char32_t code_point, char& byte) const {
+    int in_page = code_page_byte(*page_, code_point);
+    if (in_page < 0) return code_page_substitute(*page_, code_point);
+    byte = static_cast<char>(in_page);
+    return std::string_view(&byte, 1);
+  }
+
   const CodePage* page_;
   std::span<char> out_;
   std::span<ConversionMark> marks_;
   Conversion done_{0, 0, 0, ConversionStop::Done};
   char32_t last_ = kNoCharacter;  // none after an invalid sequence
-  bool last_marked_ = false;      // its byte is a "?" with a mark
+  std::size_t last_start_ = 0;    // where what it printed as begins
+  std::size_t last_from_ = 0;     // where it begins in the text
+  bool last_marked_ = false;      // it has the last mark
 };
 
 // The common case, tried first: a text of ASCII and of two-byte characters
@@ -238,10 +287,22 @@ Conversion convert_to_code_page(const CodePage& page, std::string_view text, std
       continue;
     }
     Utf8Character c = next_character(in + at, size - at);
-    if (c.status == Utf8Status::Valid && writer.compose_onto_last(c.code_point, c.length)) continue;
+    if (c.status == Utf8Status::Valid) {
+      PageWriter::Composed composed = writer.compose_onto_last(c.code_point, c.length);
+      if (composed == PageWriter::Composed::Stopped) return writer.done();
+      if (composed == PageWriter::Composed::Yes) continue;
+    }
     if (!writer.put(c, lead)) return writer.done();
   }
   return writer.done();
+}
+
+bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position) {
+  for (const ConversionMark& mark : marks) {
+    if (mark.position > position) break;
+    if (position - mark.position < mark.printed) return true;
+  }
+  return false;
 }
 
 std::size_t CodePageToUtf8Sink::write(const char* data, std::size_t size) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,6 +36,13 @@ char32_t code_page_character(const CodePage& page, unsigned char byte);
 // it starts a label.  False for every byte below 0x80: the ASCII bytes keep
 // the label file's own rule.
 bool code_page_starts_label(const CodePage& page, unsigned char byte);
+// What a character that the page lacks prints as: the nearest letters the
+// page has, as its bytes (L for L with stroke, o for o acute on a page
+// without it, "EUR" for the euro sign, none at all for a combining mark that
+// composes with nothing), or nothing where it has no such letters and
+// the character prints as "?".  They come from Unicode's decompositions and
+// a table of the program's own, made by common/make_code_page_tables.py.
+std::optional<std::string_view> code_page_substitute(const CodePage& page, char32_t code_point);
 // The page's byte for the no-break space, or -1 if it has none.
 int code_page_no_break_space(const CodePage& page);
 
@@ -46,13 +54,15 @@ char32_t compose(char32_t base, char32_t mark);
 // category L); false for every character beyond it.
 bool is_letter(char32_t code_point);
 
-// A character that became "?" in a conversion: the page lacks it, or it was
-// an invalid sequence.
+// A character that the page lacks, or an invalid sequence, and what was
+// printed in its place: the printed bytes of the output from position (its
+// nearest letters, "?" where it has none, or none at all).
 struct ConversionMark {
-  std::size_t position;  // where its "?" stands in the output
+  std::size_t position;  // where what was printed in its place begins in the output
   // The character, or for an invalid sequence the byte that it began with.
   char32_t code_point;
   bool invalid;  // an invalid sequence: code_point is a byte
+  std::size_t printed;  // how many bytes were printed in its place
 };
 
 enum class ConversionStop : std::uint8_t {
@@ -68,22 +78,34 @@ struct Conversion {
   ConversionStop stop;
 };
 
-// Converts UTF-8 text to the page's bytes, one byte a character.  A letter
-// followed by combining marks is composed where the page has the composed
-// letter (e + U+0301 is the page's e acute): greedily, left to right, a mark
-// at a time, for as long as the page has the next composed form; marks are
-// not reordered.  A character the page lacks, and each invalid sequence
-// (each maximal subpart of one), becomes "?" and is recorded in marks.
+// Converts UTF-8 text to the page's bytes, one byte a character the page
+// has.  A letter followed by combining marks is composed as NFC composes it
+// (e + U+0301 is e acute): greedily, left to right, a mark at a time, for as
+// long as the letter and the next mark compose at all; marks are not
+// reordered.  A character the page lacks prints as its nearest letters
+// (code_page_substitute), which may be more bytes than one or none; one
+// without such letters, and each invalid sequence (each maximal subpart of
+// one), becomes "?".  Each of them is recorded in marks with what printed
+// in its place.  A composed letter the page lacks prints as its own nearest
+// letters (o + U+030B as o double acute's), so that a letter prints the
+// same whether it was written whole or apart.
 //
 // The text is whole (a line, without its line end): a sequence cut short by
 // its end is one invalid sequence.
 //
 // Nothing is written outside out and marks: when either is full, the
-// conversion stops before the character that does not fit, and a call with
-// the rest of the text goes on as if it had not stopped.  Bytes of out past
-// those produced may have been written over.
+// conversion stops before the character that does not fit, a letter and
+// the marks composed onto it counting as one, whose letters are never cut;
+// and a call with the rest of the text goes on as if it had not stopped.
+// Bytes of out past those produced may have been written over.
 Conversion convert_to_code_page(const CodePage& page, std::string_view text, std::span<char> out,
                                 std::span<ConversionMark> marks);
+
+// Whether the byte at position of a conversion's output is one of the
+// letters printed in place of a character the page lacks (marks are a
+// conversion's), as the quote of a curly quotation mark is: the label
+// file's rules read it as text, not as the quote that makes a row verbatim.
+bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position);
 
 // Turns what is written in the page's bytes into UTF-8 for another sink: a
 // byte below 0x80 is passed on as it is, any other becomes its character

@@ -20,6 +20,16 @@ inline constexpr std::size_t kCharacterBlockSize = 64;
 inline constexpr char32_t kPageCharacterLimit = 0x2800;
 inline constexpr std::size_t kCharacterBlockCount = kPageCharacterLimit / kCharacterBlockSize;
 
+// What a character that a page lacks prints as, for the characters of the
+// Basic Multilingual Plane, in blocks of kSubstituteBlockSize: each page
+// names for each block one of kSubstituteBlocks, which are shared where
+// pages agree, and its entry for the character is 0 where the character
+// prints as "?", or else i, for the page's bytes from kSubstituteEnds[i - 1]
+// up to kSubstituteEnds[i] of kSubstituteBytes (none, for a character that
+// prints as nothing).
+inline constexpr std::size_t kSubstituteBlockSize = 64;
+inline constexpr std::size_t kSubstituteBlockCount = 0x10000 / kSubstituteBlockSize;
+
 struct CodePage {
   std::int32_t number;
   // The character of each byte from 0x80 up, or 0 where the page has none
@@ -32,6 +42,9 @@ struct CodePage {
   // letter, a digit or a symbol.
   std::uint8_t label_starts[kUpperHalfSize / 8];
   std::int16_t no_break_space;  // the byte of U+00A0, or -1
+  // For each block of characters, the one of kSubstituteBlocks that says
+  // what each of them prints as where the page lacks it.
+  std::uint8_t substitute_blocks[kSubstituteBlockCount];
 };
 
 inline constexpr std::size_t kCodePageCount = 6;
@@ -42,6 +55,10 @@ inline constexpr std::int32_t kCodePageNumbers[kCodePageCount] = {437, 850, 852,
 // The byte of each character of a block, 0 where the page has none (the
 // ASCII characters, which need no table, included).
 extern const std::uint8_t kByteBlocks[][kCharacterBlockSize];
+
+extern const std::uint16_t kSubstituteBlocks[][kSubstituteBlockSize];
+extern const std::uint16_t kSubstituteEnds[];
+extern const std::uint8_t kSubstituteBytes[];
 
 // Canonical composition within the Basic Multilingual Plane: each key is
 // base << 16 | mark, in ascending order, and kComposedCharacters[i] is what

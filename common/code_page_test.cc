@@ -246,18 +246,20 @@ INSTANTIATE_TEST_SUITE_P(Pages, CodePageIconvTest,
                          });
 
 // The marks of a conversion spelled out: position and character, or
-// position and !byte for an invalid sequence.
-std::string spell(const std::vector<ConversionMark>& marks) {
+// position and !byte for an invalid sequence, and after "=" what printed in
+// its place.
+std::string spell(const std::string& out, const std::vector<ConversionMark>& marks) {
   std::string text;
   for (const ConversionMark& mark : marks) {
     char item[32];
     if (mark.invalid) {
-      std::snprintf(item, sizeof item, "%zu:!%02X", mark.position, static_cast<unsigned>(mark.code_point));
+      std::snprintf(item, sizeof item, "%zu:!%02X=", mark.position, static_cast<unsigned>(mark.code_point));
     } else {
-      std::snprintf(item, sizeof item, "%zu:%s", mark.position, hex(mark.code_point).c_str());
+      std::snprintf(item, sizeof item, "%zu:%s=", mark.position, hex(mark.code_point).c_str());
     }
     if (!text.empty()) text += ' ';
     text += item;
+    text += mark.position <= out.size() ? out.substr(mark.position, mark.printed) : "(outside)";
   }
   return text;
 }
@@ -268,12 +270,14 @@ struct Converted {
   Conversion result;
 };
 
+std::string spell(const Converted& done) { return spell(done.out, done.marks); }
+
 // Converts text into an output of out_size bytes with room for max_marks
 // marks, each followed by guards that the conversion must leave alone.
 Converted convert(std::int32_t number, std::string_view text, std::size_t out_size = 256,
                   std::size_t max_marks = 16) {
   constexpr std::size_t kGuard = 8;
-  constexpr ConversionMark kUntouched{12345, 0x5A5A, true};
+  constexpr ConversionMark kUntouched{12345, 0x5A5A, true, 777};
   std::vector<char> out(out_size + kGuard, '#');
   std::vector<ConversionMark> marks(max_marks + kGuard, kUntouched);
   Converted done;
@@ -288,6 +292,9 @@ Converted convert(std::int32_t number, std::string_view text, std::size_t out_si
   }
   done.out.assign(out.data(), done.result.produced);
   done.marks.assign(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(done.result.marked));
+  for (const ConversionMark& mark : done.marks) {
+    EXPECT_LE(mark.position + mark.printed, done.out.size()) << "a mark outside what was produced";
+  }
   return done;
 }
 
@@ -303,13 +310,13 @@ void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
 class ConversionTest : public testing::TestWithParam<ConversionCase> {};
 
-TEST_P(ConversionTest, EveryCharacterBecomesOneByte) {
+TEST_P(ConversionTest, EveryCharacterPrintsAsItselfOrItsNearestLetters) {
   const ConversionCase& c = GetParam();
   Converted done = convert(c.page, c.text);
   EXPECT_EQ(done.result.stop, ConversionStop::Done);
   EXPECT_EQ(done.result.consumed, c.text.size());
   EXPECT_EQ(done.out, c.out);
-  EXPECT_EQ(spell(done.marks), c.marks);
+  EXPECT_EQ(spell(done), c.marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,22 +327,50 @@ INSTANTIATE_TEST_SUITE_P(
         // The same letter written whole and as e and a combining acute.
         ConversionCase{"accented_row", 850, "Caf\xC3\xA9 cafe\xCC\x81 Mu\xCC\x88ller", "Caf\x82 caf\x82 M\x81ller", ""},
         ConversionCase{"polish_in_852", 852, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\x9D\xA2" "d\xAB", ""},
-        ConversionCase{"polish_in_437", 437, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xA2" "d?", "0:U+0141 3:U+017A"},
+        ConversionCase{"polish_in_437", 437, "\xC5\x81\xC3\xB3" "d\xC5\xBA", "L\xA2" "dz", "0:U+0141=L 3:U+017A=z"},
+        ConversionCase{"czech_in_850", 850, "Dvo\xC5\x99\xC3\xA1k", "Dvor\xA0k", "3:U+0159=r"},
+        // Hungarian's o double acute is the page's o umlaut, or o where the
+        // page has none, written whole or apart.
+        ConversionCase{"double_acute_in_850", 850, "Erd\xC5\x91s Erdo\xCC\x8Bs", "Erd\x94s Erd\x94s",
+                       "3:U+0151=\x94 9:U+0151=\x94"},
+        ConversionCase{"double_acute_in_852", 852, "Erd\xC5\x91s", "Erd\x8Bs", ""},
+        ConversionCase{"double_acute_in_866", 866, "Erd\xC5\x91s", "Erdos", "3:U+0151=o"},
+        ConversionCase{"quotes_dashes_euro_ellipsis", 850,
+                       "\xE2\x80\x9CJa\xE2\x80\x9D \xE2\x80\x94 5 \xE2\x82\xAC\xE2\x80\xA6",
+                       "\"Ja\" - 5 EUR...", "0:U+201C=\" 3:U+201D=\" 5:U+2014=- 9:U+20AC=EUR 12:U+2026=..."},
         ConversionCase{"cyrillic_with_a_breve", 866, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB8\xCC\x86",
                        "\x8F\xE0\xA8\xA9", ""},
-        ConversionCase{"euro_in_858_not_850", 850, "\xE2\x82\xAC \xC4\xB1", "? \xD5", "0:U+20AC"},
-        ConversionCase{"euro_in_858", 858, "\xE2\x82\xAC \xC4\xB1", "\xD5 ?", "2:U+0131"},
-        ConversionCase{"mark_without_a_composed_letter", 437, "e\xCC\x84x", "e?x", "1:U+0304"},
-        ConversionCase{"second_mark_left_over", 1252, "e\xCC\x81\xCC\x81", "\xE9?", "1:U+0301"},
-        // e circumflex is in the page, e circumflex acute is not.
-        ConversionCase{"composes_as_far_as_the_page_goes", 1252, "e\xCC\x82\xCC\x81", "\xEA?", "1:U+0301"},
-        // a with dot below is not in the page, so nothing composes at all,
-        // though NFC would make one letter of the three.
-        ConversionCase{"stops_at_the_first_missing_form", 1252, "a\xCC\xA3\xCC\x82", "a??", "1:U+0323 2:U+0302"},
-        ConversionCase{"beyond_the_bmp", 1252, "\xF0\x9F\x98\x80!", "?!", "0:U+1F600"},
+        // Ukrainian i is not in 866, i with diaeresis is.
+        ConversionCase{"a_mark_makes_a_letter_the_page_has", 866, "\xD1\x96 \xD1\x96\xCC\x88", "i \xF5", "0:U+0456=i"},
+        ConversionCase{"another_alphabet_has_no_letters", 850, "\xD0\x96\xD1\x83\xD0\xBA", "???",
+                       "0:U+0416=? 1:U+0443=? 2:U+043A=?"},
+        ConversionCase{"greek_in_437", 437, "\xCE\xAC\xCE\xBB", "\xE0?", "0:U+03AC=\xE0 1:U+03BB=?"},
+        ConversionCase{"euro_in_858_not_850", 850, "\xE2\x82\xAC \xC4\xB1", "EUR \xD5", "0:U+20AC=EUR"},
+        ConversionCase{"euro_in_858", 858, "\xE2\x82\xAC \xC4\xB1", "\xD5 i", "2:U+0131=i"},
+        // e macron is not in the page: it prints as e.
+        ConversionCase{"composed_letter_the_page_lacks", 437, "e\xCC\x84x", "ex", "0:U+0113=e"},
+        // No x acute anywhere: the mark prints as nothing, and so does one
+        // with no letter before it.
+        ConversionCase{"mark_that_composes_with_nothing", 437, "x\xCC\x81 \xCC\x81", "x ", "1:U+0301= 2:U+0301="},
+        ConversionCase{"second_mark_left_over", 1252, "e\xCC\x81\xCC\x81", "\xE9", "1:U+0301="},
+        // e circumflex is in the page, e circumflex acute is not: it prints
+        // as the nearest, e circumflex.
+        ConversionCase{"composes_to_the_nearest_the_page_has", 1252, "e\xCC\x82\xCC\x81", "\xEA", "0:U+1EBF=\xEA"},
+        // a with dot below is not in the page, a with dot below and
+        // circumflex prints as a circumflex, written whole or apart.
+        ConversionCase{"keeps_the_marks_the_page_has", 1252, "a\xCC\xA3\xCC\x82 \xE1\xBA\xAD", "\xE2 \xE2",
+                       "0:U+1EAD=\xE2 2:U+1EAD=\xE2"},
+        // Only a letter loses its marks: "not equal" is no equals sign,
+        // written whole or apart, and a spacing acute is no letter.
+        ConversionCase{"a_symbol_keeps_its_marks", 850, "\xE2\x89\xA0 =\xCC\xB8", "? ?",
+                       "0:U+2260=? 2:U+2260=?"},
+        ConversionCase{"a_spacing_accent_has_no_letters", 437, "\xC2\xB4", "?", "0:U+00B4=?"},
+        ConversionCase{"invisible_characters_print_as_nothing", 437, "a\xC2\xAD" "b\xE2\x80\x8B" "c", "abc",
+                       "1:U+00AD= 2:U+200B="},
+        ConversionCase{"beyond_the_bmp", 1252, "\xF0\x9F\x98\x80!", "?!", "0:U+1F600=?"},
         ConversionCase{"invalid_sequences", 437, "a\xE1\x80" "b\xFF\xC0\xAF\xED\xA0\x80", "a?b??????",
-                       "1:!E1 3:!FF 4:!C0 5:!AF 6:!ED 7:!A0 8:!80"},
-        ConversionCase{"cut_at_the_end_of_the_text", 437, "ab\xE2\x82", "ab?", "2:!E2"},
+                       "1:!E1=? 3:!FF=? 4:!C0=? 5:!AF=? 6:!ED=? 7:!A0=? 8:!80=?"},
+        ConversionCase{"cut_at_the_end_of_the_text", 437, "ab\xE2\x82", "ab?", "2:!E2=?"},
         ConversionCase{"long_ascii_runs", 437,
                        "0123456789abcdefghij\xC3\xA9klmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZe\xCC\x81",
                        "0123456789abcdefghij\x82klmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\x82", ""},
@@ -343,13 +378,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
 // A text with a bit of everything: ASCII runs, a composed and a decomposed
-// letter, a character the page lacks, invalid and four-byte sequences.
+// letter, characters the page lacks (of one letter, of two, and a letter
+// with marks that prints as its nearest), a mark that prints as nothing,
+// invalid and four-byte sequences.
 const std::string kMixed =
     "Ms Ada Fairweather, Caf\xC3\xA9 cafe\xCC\x81\xCC\x81 \xC5\x81\xC3\xB3" "d\xC5\xBA \xFF\xE1\x80 "
-    "\xF0\x9F\x98\x80 12 Quay Street, e\xCC\x82\xCC\x81";
+    "\xF0\x9F\x98\x80 12 Quay Street, \xEF\xAC\x81x\xCC\x81 a\xCC\xA3\xCC\x82 e\xCC\x82\xCC\x81";
 
 // However small the output or the room for marks, the conversion stops
-// before what does not fit, and going on from there gives the whole.
+// before what does not fit, and going on from there gives the whole.  The
+// letters of kMixed take at most two bytes ("fi" for the ligature).
 TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
   Converted whole = convert(1252, kMixed);
   for (std::size_t out_size = 0; out_size <= whole.out.size() + 1; ++out_size) {
@@ -360,7 +398,8 @@ TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
       for (;;) {
         Converted part = convert(1252, std::string_view(kMixed).substr(consumed), out_size, max_marks);
         if (part.result.stop == ConversionStop::OutputFull) {
-          ASSERT_EQ(part.result.produced, out_size);
+          // Short of the end by less than the longest letters of kMixed.
+          ASSERT_LT(out_size - part.result.produced, 2u);
         } else if (part.result.stop == ConversionStop::MarksFull) {
           ASSERT_EQ(part.result.marked, max_marks);
         } else {
@@ -374,15 +413,15 @@ TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
         consumed += part.result.consumed;
         if (part.result.stop == ConversionStop::Done || part.result.consumed == 0) break;
       }
-      if (out_size == 0 || max_marks == 0) {
-        // No room at all: it gets as far as the first character that
-        // needs what is missing.
+      if (out_size < 2 || max_marks == 0) {
+        // No room for the longest letters, or for marks: it gets as far
+        // as the first character that needs what is missing.
         ASSERT_EQ(whole.out.compare(0, out.size(), out), 0) << out_size << " " << max_marks;
         continue;
       }
       ASSERT_EQ(consumed, kMixed.size()) << out_size << " " << max_marks;
       ASSERT_EQ(out, whole.out) << out_size << " " << max_marks;
-      ASSERT_EQ(spell(marks), spell(whole.marks)) << out_size << " " << max_marks;
+      ASSERT_EQ(spell(out, marks), spell(whole)) << out_size << " " << max_marks;
     }
   }
   Converted no_marks = convert(437, "ab\xFF" "c", 16, 0);
@@ -393,6 +432,17 @@ TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
   EXPECT_EQ(tight.out, "ab\x82");
   EXPECT_EQ(tight.result.consumed, 4u);
   EXPECT_EQ(tight.result.stop, ConversionStop::OutputFull);
+  // Letters are not cut: the euro sign's three do not fit in two bytes.
+  Converted euro = convert(850, "ab\xE2\x82\xAC", 4);
+  EXPECT_EQ(euro.out, "ab");
+  EXPECT_EQ(euro.result.consumed, 2u);
+  EXPECT_EQ(euro.result.stop, ConversionStop::OutputFull);
+  // A letter that needs a mark only once a mark composes onto it goes
+  // back, marks and all, when there is no room for the mark.
+  Converted composed = convert(1252, "xe\xCC\x82\xCC\x81", 16, 0);
+  EXPECT_EQ(composed.out, "x");
+  EXPECT_EQ(composed.result.consumed, 1u);
+  EXPECT_EQ(composed.result.stop, ConversionStop::MarksFull);
 }
 
 // Keeps the size of every write as well as the bytes.
@@ -435,7 +485,7 @@ TEST(CodePageToUtf8SinkTest, EveryByteComesBackThroughTheConversion) {
     ASSERT_EQ(sink->write(bytes.data(), bytes.size()), bytes.size());
     Converted back = convert(number, utf8.bytes, 512);
     EXPECT_EQ(back.out, bytes) << number;
-    EXPECT_EQ(spell(back.marks), "") << number;
+    EXPECT_EQ(spell(back), "") << number;
   }
 }
 

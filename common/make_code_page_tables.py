@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
-"""Writes common/code_page_tables.cc: the printers' code pages and the bits of
-Unicode that converting label files to them needs.
+"""Writes common/code_page_tables.cc: the printers' code pages, what each
+character a page lacks prints as there, and the bits of Unicode that
+converting label files to them needs.
 
 The code pages come from Python's codecs and the character properties from
-its unicodedata.  Before anything is written, every page is checked against
+its unicodedata.  A character a page lacks prints as its nearest letters:
+those of OWN_LETTERS below, or else those its decompositions take it apart
+into, each letter with as many of its marks as the page has; "?" where
+there are none.  common/code_page_letters_check.py holds the programs to a
+reference made another way.  Before anything is written, every page is checked against
 the C library's iconv (through ctypes) for every character of the Basic
 Multilingual Plane and every byte, so that the programs agree with what the
 rest of the system does with the same page; where iconv cannot be opened the
@@ -182,6 +187,163 @@ def letter_ranges():
     return ranges
 
 
+# The letters of our own, for characters that Unicode does not take apart
+# into letters a page has.  A character of this table prints as its letters,
+# each of them in turn as the page has it or as its own nearest letters;
+# where the page has none of them, the character's decomposition is tried.
+OWN_LETTERS = {
+    # Letters with a stroke, ligatures and the Nordic and Icelandic letters,
+    # which have no decomposition.
+    0x00C6: "AE", 0x00E6: "ae", 0x0152: "OE", 0x0153: "oe", 0x00DF: "ss",
+    0x00D0: "D", 0x00F0: "d", 0x00DE: "TH", 0x00FE: "th", 0x00D8: "O", 0x00F8: "o",
+    0x0110: "D", 0x0111: "d", 0x0126: "H", 0x0127: "h", 0x0141: "L", 0x0142: "l",
+    0x0166: "T", 0x0167: "t", 0x0131: "i", 0x014A: "N", 0x014B: "n", 0x0192: "f",
+    # Hungarian's double acute is written as the umlaut where the page has
+    # it, as Hungarian typewriters did.
+    0x0150: "\u00D6", 0x0151: "\u00F6", 0x0170: "\u00DC", 0x0171: "\u00FC",
+    # The Ukrainian, Belarusian and Serbian letters that code page 866 lacks,
+    # as the letters they are written with there.
+    0x0406: "I", 0x0456: "i", 0x0408: "J", 0x0458: "j", 0x0405: "S", 0x0455: "s",
+    0x0490: "\u0413", 0x0491: "\u0433",
+    # Romanian's comma below, as the cedilla that older pages give it.
+    0x0218: "\u015E", 0x0219: "\u015F", 0x021A: "\u0162", 0x021B: "\u0163",
+    # Quotation marks, dashes and signs, as a typewriter writes them.
+    0x2018: "'", 0x2019: "'", 0x201A: "'", 0x201B: "'", 0x2032: "'", 0x02BC: "'",
+    0x201C: '"', 0x201D: '"', 0x201E: '"', 0x201F: '"', 0x2033: '"',
+    0x00AB: "<<", 0x00BB: ">>", 0x2039: "<", 0x203A: ">",
+    0x2010: "-", 0x2012: "-", 0x2013: "-", 0x2014: "-", 0x2015: "-", 0x2212: "-",
+    0x20AC: "EUR", 0x2044: "/", 0x2022: "*", 0x00B7: ".", 0x00A9: "(C)", 0x00AE: "(R)",
+    # Characters that are not seen print as nothing.
+    0x00AD: "", 0x200B: "", 0x200C: "", 0x200D: "", 0x2060: "", 0xFEFF: "",
+}
+
+
+def is_mark(code_point):
+    return unicodedata.category(chr(code_point))[0] == "M"
+
+
+def is_letter_category(code_point):
+    return unicodedata.category(chr(code_point))[0] == "L"
+
+
+def taken_apart(code_point):
+    """The characters that Unicode's decompositions, canonical and
+    compatibility, take a character apart into, all the way down."""
+    decomposition = unicodedata.decomposition(chr(code_point))
+    if not decomposition:
+        return [code_point]
+    parts = [int(part, 16) for part in decomposition.split() if not part.startswith("<")]
+    return [inner for part in parts for inner in taken_apart(part)]
+
+
+class NearestLetters:
+    """What each character a page lacks prints as: the nearest letters the
+    page has, as a str of characters, or None where it has none (the
+    character prints as "?")."""
+
+    def __init__(self, upper, pairs):
+        self.upper = upper
+        self.composed = {(base, mark): composed for base, mark, composed in pairs}
+        self.found = {}
+
+    def has(self, code_point):
+        return code_point < 0x80 or code_point in self.upper.reverse
+
+    def of(self, code_point):
+        if self.has(code_point):
+            return chr(code_point)
+        if code_point not in self.found:
+            self.found[code_point] = None  # a table that went round in a circle
+            self.found[code_point] = self.look_up(code_point)
+        return self.found[code_point]
+
+    def look_up(self, code_point):
+        letters = self.spell(OWN_LETTERS[code_point]) if code_point in OWN_LETTERS else None
+        if letters is not None:
+            return letters
+        parts = taken_apart(code_point)
+        if parts == [code_point]:
+            # A combining mark that composes with nothing the page has
+            # leaves its letter as it is.
+            return "" if is_mark(code_point) else None
+        return self.spell_parts(parts)
+
+    def spell(self, text):
+        letters = [self.of(ord(character)) for character in text]
+        return None if None in letters else "".join(letters)
+
+    def spell_parts(self, parts):
+        """Each character with the marks that follow it, as one letter of
+        the page; marks with no character before them print as nothing."""
+        letters = ""
+        start = 0
+        while start < len(parts):
+            end = start + 1
+            while end < len(parts) and is_mark(parts[end]):
+                end += 1
+            if is_mark(parts[start]):
+                start += 1
+                continue
+            letter = self.with_marks(parts[start], parts[start + 1:end])
+            if letter is None:
+                return None
+            letters += letter
+            start = end
+        return letters
+
+    def with_marks(self, base, marks):
+        """The letter that base and the most of its marks, in their order,
+        compose to, the page having it; else the base's own nearest letters
+        with the most of the marks.  Only a letter loses marks: an equals
+        sign that loses its slash says the opposite, and a spacing accent
+        (a space and a mark) is no letter at all."""
+        if marks and not is_letter_category(base):
+            kept, composed = self.most_marks(base, marks)
+            return chr(composed) if kept == len(marks) else None
+        kept, composed = self.most_marks(base, marks)
+        if composed is not None:
+            return chr(composed)
+        letters = self.of(base)
+        if letters is not None and len(letters) == 1 and ord(letters) != base and marks:
+            kept, composed = self.most_marks(ord(letters), marks)
+            if composed is not None:
+                return chr(composed)
+        return letters
+
+    def most_marks(self, base, marks):
+        """What base composes to with the most marks the page has, taking
+        the earlier of two marks, and how many it kept; None if the page
+        has not even base."""
+        best = None  # (marks kept, character)
+        pending = [(base, 0, 0)]
+        while pending:
+            character, at, kept = pending.pop()
+            if at == len(marks):
+                if self.has(character) and (best is None or kept > best[0]):
+                    best = (kept, character)
+                continue
+            # Skipping is tried after taking, so that taking wins a tie.
+            pending.append((character, at + 1, kept))
+            composed = self.composed.get((character, marks[at]))
+            if composed is not None:
+                pending.append((composed, at + 1, kept + 1))
+        return (0, None) if best is None else best
+
+
+def page_letters(upper, pairs):
+    """The bytes in the page of what each character of the Basic Multilingual
+    Plane that the page lacks prints as, or None where it prints as "?"."""
+    nearest = NearestLetters(upper, pairs)
+    found = {}
+    for code_point in BMP:
+        if is_surrogate(code_point) or nearest.has(code_point):
+            continue
+        letters = nearest.of(code_point)
+        if letters is not None:
+            found[code_point] = b"".join(byte_of(upper, ord(letter)) for letter in letters)
+    return found
+
+
 def numbers(values, digits, per_line, indent):
     """values as C++ hexadecimal literals, per_line to a line."""
     text = ["0x%0*X" % (digits, value) for value in values]
@@ -214,7 +376,24 @@ class BlockPool:
         return self.index[block]
 
 
-def code_page_entry(page, upper, byte_pool):
+class LetterPool:
+    """The bytes each character prints as, each kept once and numbered from
+    1 (0 is "?"), and where each ends in the bytes of them all."""
+
+    def __init__(self):
+        self.index = {}
+        self.ends = [0]
+        self.bytes = b""
+
+    def add(self, letters):
+        if letters not in self.index:
+            self.bytes += letters
+            self.ends.append(len(self.bytes))
+            self.index[letters] = len(self.ends) - 1
+        return self.index[letters]
+
+
+def code_page_entry(page, upper, byte_pool, letters, letter_pool, substitute_pool):
     block_size = header_constant("kCharacterBlockSize")
     limit = header_constant("kPageCharacterLimit")
     if max(c for c in upper if c is not None) >= limit:
@@ -228,12 +407,18 @@ def code_page_entry(page, upper, byte_pool):
         if starts_label(c):
             label_starts[i >> 3] |= 1 << (i & 7)
     no_break_space = 0x80 + upper.index(0xA0) if 0xA0 in upper else -1
+    substitute_size = header_constant("kSubstituteBlockSize")
+    substitute_blocks = []
+    for first in range(0, 0x10000, substitute_size):
+        substitute_blocks.append(substitute_pool.add(
+            letter_pool.add(letters[c]) if c in letters else 0 for c in range(first, first + substitute_size)))
     return "\n".join([
         "    {%d," % page,
         "     {" + numbers([c or 0 for c in upper], 4, 8, 6) + "},",
         "     {" + numbers(byte_blocks, 2, 16, 6) + "},",
         "     {" + numbers(label_starts, 2, 16, 6) + "},",
-        "     %s}," % (("0x%02X" % no_break_space) if no_break_space >= 0 else "-1"),
+        "     %s," % (("0x%02X" % no_break_space) if no_break_space >= 0 else "-1"),
+        "     {" + numbers(substitute_blocks, 2, 16, 6) + "}},",
     ])
 
 
@@ -261,6 +446,9 @@ def generate():
     iconv = Iconv()
     entries = []
     byte_pool = BlockPool(header_constant("kCharacterBlockSize"))
+    letter_pool = LetterPool()
+    substitute_pool = BlockPool(header_constant("kSubstituteBlockSize"))
+    pairs = composition_pairs()
     for page in PAGES:
         upper = page_characters(page)
         disagreements = check_against_iconv(page, upper, iconv)
@@ -268,10 +456,12 @@ def generate():
             print("warning: iconv has no CP%d here; its table is unchecked" % page, file=sys.stderr)
         elif disagreements:
             sys.exit("CP%d differs from iconv:\n  " % page + "\n  ".join(disagreements[:20]))
-        entries.append(code_page_entry(page, upper, byte_pool))
-    if len(byte_pool.blocks) > 256:
-        sys.exit("more blocks of bytes than a byte can number")
-    pairs = composition_pairs()
+        letters = page_letters(upper, pairs)
+        entries.append(code_page_entry(page, upper, byte_pool, letters, letter_pool, substitute_pool))
+    if len(byte_pool.blocks) > 256 or len(substitute_pool.blocks) > 256:
+        sys.exit("more blocks than a byte can number")
+    if len(letter_pool.ends) > 0x10000 or len(letter_pool.bytes) > 0xFFFF:
+        sys.exit("more letters than 16 bits can number")
     which_marks, mark_bits = mark_blocks(pairs)
     letters = letter_ranges()
     return "\n".join([
@@ -289,6 +479,13 @@ def generate():
         "",
         "const std::uint8_t kByteBlocks[][kCharacterBlockSize] = {",
         block_rows(byte_pool.blocks, 2, 16) + "};",
+        "",
+        "const std::uint16_t kSubstituteBlocks[][kSubstituteBlockSize] = {",
+        block_rows(substitute_pool.blocks, 3, 16) + "};",
+        "const std::uint16_t kSubstituteEnds[] = {",
+        "    " + numbers(letter_pool.ends, 3, 12, 4) + "};",
+        "const std::uint8_t kSubstituteBytes[] = {",
+        "    " + numbers(letter_pool.bytes, 2, 16, 4) + "};",
         "",
         "const std::size_t kCompositionCount = %d;" % len(pairs),
         "const std::uint32_t kCompositionKeys[] = {",

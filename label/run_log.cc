@@ -101,21 +101,26 @@ void RunLog::log_verbatim_cut(std::string_view row) {
 
 void RunLog::log_not_in_code_page(const LabelRow& row) {
   head_label();
+  std::string_view quote = row.kind == RowKind::Verbatim ? "\"" : "";
   out_->put(" Not in code page ");
   out_->put_number(page_ != nullptr ? code_page_number(*page_) : 0);
   out_->put(":\n    ");
-  if (row.kind == RowKind::Verbatim) out_->put("\"");
+  out_->put(quote);
   std::string_view text = row.text;
   std::size_t at = 0;
   for (const ConversionMark& mark : row.marks) {
-    if (mark.position >= text.size() || mark.position < at) continue;
-    put_printed(std::string_view(text.data() + at, mark.position - at));
+    std::size_t place = mark.position;
+    if (place < at || place > text.size() || mark.printed > text.size() - place) continue;
+    put_printed(std::string_view(text.data() + at, place - at));
     out_->put(mark.invalid ? "\\x" : "U+");
     put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
-    at = mark.position + 1;
+    at = place + mark.printed;
   }
   put_printed(std::string_view(text.data() + at, text.size() - at));
-  if (row.ends_line) out_->put("\n");
+  out_->put("\n Printed as ");
+  out_->put(quote);
+  put_printed(text);
+  out_->put("\n");
 }
 
 void RunLog::log_lines_exceeded(std::span<const LaidRow> rows) {

@@ -60,8 +60,9 @@ class RunLog {
   // is written as it is.
   void use_code_page(const CodePage& page) { page_ = &page; }
   // A row with characters the code page lacks, or bytes that were not
-  // UTF-8, which print as "?": the row as it was read, each of those shown
-  // as U+XXXX, or an invalid byte as \xXX.
+  // UTF-8: the row as it was read, each of those shown as U+XXXX, or an
+  // invalid byte as \xXX, and then the row as it prints, with the letters or
+  // the "?" printed in their place.  Each of the two ends its line.
   void log_not_in_code_page(const LabelRow& row);
   // A row that had to be cut, as its line was before the cut, from its
   // text on (a verbatim row's quote included).  Nothing is added after it,

@@ -40,9 +40,10 @@ TEST(MergeLabelsTest, EachRecordIsALabelOfTheFilledRows) {
 TEST(MergeLabelsTest, CharactersAPageLacksAreLoggedWhereTheyStand) {
   auto rig = rig_with("Label\n  \"{Price} {Note}\n", "Price,Note\n\xE2\x82\xAC" "5,\xC3\xA9t\xC3\xA9 \xCE\xA9\n");
   EXPECT_EQ(run(*rig, {"-E850", "-L2", "-C8", "-B0"}), 0);
-  EXPECT_EQ(rig->out_sink.bytes, "Label\r\n?5 \x82t\x82 ?\r\n");
+  EXPECT_EQ(rig->out_sink.bytes, "Label\r\nEUR5 \x82t\x82 ?\r\n");
   EXPECT_EQ(rig->files.log.bytes, parameters_entry(2, 8, 0) + " Label 1, line 2:\r\n Not in code page 850:\r\n" +
-                                      "    \"U+20AC5 \xC3\xA9t\xC3\xA9 U+03A9\r\n" + printed_entry(1));
+                                      "    \"U+20AC5 \xC3\xA9t\xC3\xA9 U+03A9\r\n Printed as \"EUR5 \xC3\xA9t\xC3\xA9 ?\r\n" +
+                                      printed_entry(1));
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ TEST(StiklistCodePageRunTest, AUtf8ListInCodePage850) {
                             "\x9A" "berl\x84nge \x81" "ber alles\r\n\r\n");
   EXPECT_EQ(scratch.read("stiklist.log"),
             parameters_entry(2, 20, 0) + label_heading(3) + " Not in code page 850:\r\n    U+03A9mega U+2260 x\\xFF\r\n" +
+                " Printed as ?mega ? x?\r\n" +
                 label_heading(4) + truncation_entry("\u00DCberl\u00E4nge \u00FCber alles hinaus\n") + printed_entry(4));
   EXPECT_EQ(result.status, 0);
 
@@ -304,6 +305,31 @@ TEST(StiklistCodePageRunTest, AUtf8ListInCodePage850) {
   scratch.write("plain.lbl", "Ada\n\u00C9mile\n");
   run_program(stiklist(), {"plain.lbl"}, scratch.dir());
   EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(8, 40, 1) + hint + printed_entry(1));
+}
+
+// A name the page cannot spell is still delivered: it prints as the
+// nearest letters the page has, and the log shows the row as it was read
+// and as it printed.  Letters that make a row longer than the label are cut
+// as any long row is; a last line without its newline ends its entry all
+// the same.
+TEST(StiklistCodePageRunTest, CharactersThePageLacksPrintAsTheirNearestLetters) {
+  Scratch scratch;
+  scratch.write("list.lbl", "\u0141ukasz Dvo\u0159\u00E1k\n  \u201CQuay\u201D \u2014 5 \u20AC\u2026\nErd\u0151s\n  \u0416x");
+  RunResult result = run_program(stiklist(), {"-E850", "-L2", "-C16", "-B0", "list.lbl"}, scratch.dir());
+  EXPECT_EQ(result.out, "Lukasz Dvor\xA0k\r\n\"Quay\" - 5 EUR..\r\n    Erd\x94s\r\n      ?x");
+  EXPECT_EQ(scratch.read("stiklist.log"),
+            parameters_entry(2, 16, 0) + label_heading(1) +
+                " Not in code page 850:\r\n    U+0141ukasz DvoU+0159\u00E1k\r\n Printed as Lukasz Dvor\u00E1k\r\n" +
+                " Not in code page 850:\r\n    U+201CQuayU+201D U+2014 5 U+20ACU+2026\r\n"
+                " Printed as \"Quay\" - 5 EUR...\r\n" +
+                truncation_entry("\"Quay\" - 5 EUR...\n") + label_heading(2) +
+                " Not in code page 850:\r\n    ErdU+0151s\r\n Printed as Erd\u00F6s\r\n" +
+                " Not in code page 850:\r\n    U+0416x\r\n Printed as ?x\r\n" + printed_entry(2));
+  EXPECT_EQ(result.status, 0);
+  // Where the page has no o umlaut, o double acute prints as o, and a
+  // acute as a; the Cyrillic page has the Cyrillic letter.
+  RunResult cyrillic = run_program(stiklist(), {"-E866", "-L2", "-C16", "-B0", "list.lbl"}, scratch.dir());
+  EXPECT_EQ(cyrillic.out, "Lukasz Dvorak\r\n\"Quay\" - 5 EUR..\r\n    Erdos\r\n      \x86x");
 }
 
 TEST(StiklistCodePageRunTest, AnUnknownCodePageIsABadCommandLine) {

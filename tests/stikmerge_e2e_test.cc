@@ -339,15 +339,17 @@ TEST_F(StikmergeRunTest, EntriesNameTheRecordsLine) {
 }
 
 // The template and the data in UTF-8, printed in the printer's code page;
-// a field of a character the page lacks is logged as its row.
+// a field of a character the page lacks prints as its letters, and is
+// logged as its row and as it printed.
 TEST_F(StikmergeRunTest, ACodePage) {
   scratch.write("t.lbl", "\xEF\xBB\xBF{Name}\n  {Stra\xC3\x9F" "e}\n");
   scratch.write("data.csv", "\xEF\xBB\xBFName,Stra\xC3\x9F" "e\nM\xC3\xBCller,K\xC3\xB6ln \xE2\x82\xAC\n");
   RunResult result = run({"-E850", "-L2", "-C12", "-B0", "t.lbl", "data.csv"});
-  EXPECT_EQ(result.out, "  M\x81ller\r\n  K\x94ln ?\r\n");
+  EXPECT_EQ(result.out, "  M\x81ller\r\n K\x94ln EUR\r\n");
   EXPECT_EQ(scratch.read("stikmerge.log"),
             parameters_entry(2, 12, 0) + label_heading(1, 2) +
-                " Not in code page 850:\r\n    K\xC3\xB6ln U+20AC\r\n" + printed_entry(1));
+                " Not in code page 850:\r\n    K\xC3\xB6ln U+20AC\r\n Printed as K\xC3\xB6ln EUR\r\n" +
+                printed_entry(1));
 }
 
 #ifndef _WIN32
