@@ -176,10 +176,13 @@ class PageWriter {
   }
 
   // Writes the byte of a character, or its letters or "?" and a mark for
-  // one the page lacks or an invalid sequence (whose first byte is lead);
+  // one the page lacks or an invalid sequence (whose bytes begin at in);
   // false, with nothing written, when there is no room for it.
-  bool put(const Utf8Character& c, unsigned char lead) {
+  bool put(const Utf8Character& c, const char* in) {
     bool valid = c.status == Utf8Status::Valid;
+    // An invalid sequence is marked with all its bytes, first byte highest.
+    char32_t bytes = 0;
+    for (std::size_t k = 0; !valid && k < c.length; ++k) bytes = bytes << 8U | static_cast<unsigned char>(in[k]);
     char byte = 0;
     std::optional<std::string_view> found = valid ? printed_as(c.code_point, byte) : std::nullopt;
     std::string_view print = found.value_or(std::string_view(&kReplacement, 1));
@@ -187,7 +190,9 @@ class PageWriter {
     std::size_t& o = done_.produced;
     if (print.size() > out_.size() - o) return stop(ConversionStop::OutputFull);
     if (marked && done_.marked == marks_.size()) return stop(ConversionStop::MarksFull);
-    if (marked) marks_[done_.marked++] = {o, valid ? c.code_point : lead, !valid, print.size()};
+    if (marked) {
+      marks_[done_.marked++] = {o, valid ? c.code_point : bytes, !valid, print.size(), valid ? std::uint8_t{0} : c.length};
+    }
     std::memcpy(out_.data() + o, print.data(), print.size());
     // A mark that printed as nothing ends what the marks after it may
     // compose with.
@@ -292,7 +297,7 @@ Conversion convert_to_code_page(const CodePage& page, std::string_view text, std
       if (composed == PageWriter::Composed::Stopped) return writer.done();
       if (composed == PageWriter::Composed::Yes) continue;
     }
-    if (!writer.put(c, lead)) return writer.done();
+    if (!writer.put(c, in + at)) return writer.done();
   }
   return writer.done();
 }

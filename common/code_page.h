@@ -59,10 +59,12 @@ bool is_letter(char32_t code_point);
 // nearest letters, "?" where it has none, or none at all).
 struct ConversionMark {
   std::size_t position;  // where what was printed in its place begins in the output
-  // The character, or for an invalid sequence the byte that it began with.
+  // The character, or for an invalid sequence its bytes, the first in the
+  // highest place.
   char32_t code_point;
-  bool invalid;  // an invalid sequence: code_point is a byte
+  bool invalid;  // an invalid sequence: code_point is its bytes
   std::size_t printed;  // how many bytes were printed in its place
+  std::uint8_t invalid_bytes = 0;  // how many bytes the invalid sequence has
 };
 
 enum class ConversionStop : std::uint8_t {

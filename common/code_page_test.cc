@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, CodePageIconvTest,
                          });
 
 // The marks of a conversion spelled out: position and character, or
-// position and !byte for an invalid sequence, and after "=" what printed in
+// position and !bytes for an invalid sequence, and after "=" what printed in
 // its place.
 std::string spell(const std::string& out, const std::vector<ConversionMark>& marks) {
   std::string text;
@@ -369,8 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "1:U+00AD= 2:U+200B="},
         ConversionCase{"beyond_the_bmp", 1252, "\xF0\x9F\x98\x80!", "?!", "0:U+1F600=?"},
         ConversionCase{"invalid_sequences", 437, "a\xE1\x80" "b\xFF\xC0\xAF\xED\xA0\x80", "a?b??????",
-                       "1:!E1=? 3:!FF=? 4:!C0=? 5:!AF=? 6:!ED=? 7:!A0=? 8:!80=?"},
-        ConversionCase{"cut_at_the_end_of_the_text", 437, "ab\xE2\x82", "ab?", "2:!E2=?"},
+                       "1:!E180=? 3:!FF=? 4:!C0=? 5:!AF=? 6:!ED=? 7:!A0=? 8:!80=?"},
+        ConversionCase{"cut_at_the_end_of_the_text", 437, "ab\xE2\x82", "ab?", "2:!E282=?"},
         ConversionCase{"long_ascii_runs", 437,
                        "0123456789abcdefghij\xC3\xA9klmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZe\xCC\x81",
                        "0123456789abcdefghij\x82klmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ\x82", ""},

@@ -64,9 +64,10 @@ std::vector<std::string> texts(const std::vector<KeptRow>& rows) {
 TEST(CodePageRowsTest, EachCharacterIsOneByteOfThePage) {
   auto r = rig("K\xC3\xB6ln\r\n \xE2\x82\xAC 5\nlast");
   std::vector<KeptRow> label = r->next();
-  EXPECT_EQ(texts(label), (std::vector<std::string>{"K\x94ln", "? 5"}));
+  EXPECT_EQ(texts(label), (std::vector<std::string>{"K\x94ln", "EUR 5"}));
   EXPECT_TRUE(label[0].marks.empty());
-  // The euro sign is not in 850: "?" and a mark.
+  // The euro sign is not in 850: it prints as the letters EUR, and is
+  // marked.
   ASSERT_EQ(label[1].marks.size(), 1U);
   EXPECT_EQ(label[1].marks[0].position, 0U);
   EXPECT_EQ(label[1].marks[0].code_point, U'\u20AC');
@@ -81,8 +82,8 @@ TEST(CodePageRowsTest, EachCharacterIsOneByteOfThePage) {
 TEST(CodePageRowsTest, ByteOrderMarkAndNoBreakSpaces) {
   auto r = rig("\xEF\xBB\xBF" "Ada\n\xEF\xBB\xBF" "x\n\xC2\xA0 \xC2\xA0" "a\xC2\xA0" "b\n");
   // A byte order mark within is an invisible character the page lacks: it
-  // continues the label, and prints as "?".
-  EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"Ada", "?x", "a\xFF" "b"}));
+  // continues the label, and prints as nothing.
+  EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"Ada", "x", "a\xFF" "b"}));
   auto only = rig("\xEF\xBB\xBF");
   EXPECT_TRUE(only->next().empty());
 }

@@ -112,8 +112,16 @@ void RunLog::log_not_in_code_page(const LabelRow& row) {
     std::size_t place = mark.position;
     if (place < at || place > text.size() || mark.printed > text.size() - place) continue;
     put_printed(std::string_view(text.data() + at, place - at));
-    out_->put(mark.invalid ? "\\x" : "U+");
-    put_hex(*out_, mark.code_point, mark.invalid ? 2 : 4);
+    if (mark.invalid) {
+      // Every byte of the sequence, as it was read.
+      for (std::size_t k = mark.invalid_bytes; k > 0; --k) {
+        out_->put("\\x");
+        put_hex(*out_, mark.code_point >> (8U * (k - 1)) & 0xFFU, 2);
+      }
+    } else {
+      out_->put("U+");
+      put_hex(*out_, mark.code_point, 4);
+    }
     at = place + mark.printed;
   }
   put_printed(std::string_view(text.data() + at, text.size() - at));

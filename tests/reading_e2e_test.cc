@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Each row is centred: (C - k - 2) / 2 blanks before k characters.  A
         // company in guillemets starts a label of its own, whether the
-        // page has them (850) or not (866: printed as "?"), and so the
-        // labels' numbers are the same under every page.
+        // page has them (850) or not (866: printed as << and >>), and so
+        // the labels' numbers are the same under every page.
         ReadingCase{"GuillemetsStartALabelInAPageWithThem",
                     {"-L2", "-C14", "-B0", "-E850"},
                     kRomashka,
@@ -62,9 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"GuillemetsStartALabelInAPageWithout",
                     {"-L2", "-C20", "-B0", "-E866", "-F2"},
                     kRomashka,
-                    crlf("  ?Romashka? Ltd\n       St 2\n"),
+                    crlf(" <<Romashka>> Ltd\n       St 2\n"),
                     parameters_entry(2, 20, 0) + " First label 2\r\n" + label_heading(2) +
-                        " Not in code page 866:\r\n    U+00ABRomashkaU+00BB Ltd\r\n" + printed_entry(1)},
+                        " Not in code page 866:\r\n    U+00ABRomashkaU+00BB Ltd\r\n Printed as <<Romashka>> Ltd\r\n" +
+                        printed_entry(1)},
         // However many blanks a line begins with, its row is its text.
         ReadingCase{"AnyBlanksBeforeTheText",
                     {"-L2", "-C10", "-B0"},
@@ -77,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                     crlf(" Alpha\n" + std::string(80, 'v') + "\n"),
                     parameters_entry(2, 10, 0) + label_heading(1) + kTruncationHeading + "\"" +
                         std::string(100, 'v') + "\r\n" + printed_entry(1)},
+        // The log shows a row as it was read, every byte of a sequence that
+        // is not UTF-8.
+        ReadingCase{"EveryByteOfABrokenSequence",
+                    {"-L2", "-C10", "-B0", "-E437"},
+                    "L\n\t\xE2\x82\n",
+                    crlf("   L\n   ?\n"),
+                    parameters_entry(2, 10, 0) + label_heading(1) + " Not in code page 437:\r\n    \\xE2\\x82\r\n" +
+                        " Printed as ?\r\n" + printed_entry(1)},
         ReadingCase{"AnyBlanksInUtf8",
                     {"-L2", "-C10", "-B0", "-E850"},
                     "Alpha\n" + std::string(300, ' ') + "\xC2\xA0" "K\xC3\xB6ln\n",
