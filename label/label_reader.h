@@ -53,6 +53,8 @@ class LabelReader {
   // complete: nothing more of the file is read for it.  Returns false, with
   // the sink told nothing, when the file holds no further start line.
   bool read_label();
+  // Whether the reading of a label ended at the start line of another.
+  bool next_label_waiting() const { return start_waiting_; }
   // Passes over the next label of the file as read_label would read it,
   // storing nothing; returns false when the file holds no further label.
   bool skip_label();

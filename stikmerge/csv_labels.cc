@@ -14,6 +14,7 @@ bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_n
   // a label file; the header of the data file names its fields.
   template_reader_.attach(run.input(), LabelReader::Text{run.page(), true}, template_);
   template_reader_.read_label();
+  if (template_reader_.next_label_waiting()) template_.refuse_second_label(run.input().line_number());
   if (run.read_failed(messages)) return false;
   CsvReader& data = data_.emplace(*run.data());
   CsvStatus header = data.read_header();
@@ -24,7 +25,7 @@ bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_n
     message << " " << data_name << " holds no header";
     report(messages, run.log(), message);
   } else if (!template_.resolve(data.header())) {
-    report(messages, run.log(), template_fault(template_name, data_name, template_.fault()));
+    report(messages, run.log(), template_fault(template_name, data_name, template_.fault(), data.header()));
   } else {
     return true;
   }

@@ -15,6 +15,7 @@ std::size_t characters_of(std::string_view text) {
 
 void LabelTemplate::clear_label() {
   count_ = 0;
+  second_label_line_ = 0;
   read_ = true;
   faulty_ = false;
   fault_ = TemplateFault{};
@@ -44,8 +45,25 @@ bool LabelTemplate::store_line(int /*row*/, const LabelRow& line) {
   ++count_;
   return true;
 }
+void LabelTemplate::refuse_second_label(std::uint64_t line) { second_label_line_ = line; }
+
 bool LabelTemplate::resolve(const CsvRecord& header) {
   if (!read_) fail(TemplateFault{{}, 0, false, true});
+  std::size_t fields = 0;
+  for (std::size_t i = 0; i < count_; ++i) fields += rows_[i].row.field_count();
+  // A file of plain lines, such as a data file named first, says what is
+  // wrong with it best by naming no field.
+  if (read_ && fields == 0) {
+    TemplateFault fault;
+    fault.no_field = true;
+    fail(fault);
+  }
+  if (second_label_line_ > 0) {
+    TemplateFault fault;
+    fault.line = second_label_line_;
+    fault.second_label = true;
+    fail(fault);
+  }
   if (faulty_) return false;
   for (std::size_t i = 0; i < count_; ++i) {
     TemplateError error = rows_[i].row.resolve(header);

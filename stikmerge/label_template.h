@@ -25,13 +25,17 @@ struct TemplateLine {
 };
 
 // What went wrong with a template: the error of the row at fault (kind None
-// with line 0 for a template with no label at all, or with more rows than
-// it can keep) and its line.
+// for a template with no label at all, with more rows than it can keep,
+// with no field in any row, or with a second label) and its line.
 struct TemplateFault {
   TemplateError error;
   std::uint64_t line = 0;
   bool too_many_rows = false;
   bool no_label = false;
+  // Every label printed from it would be the same: it is no template.
+  bool no_field = false;
+  // A template is one label; line is where the second begins.
+  bool second_label = false;
 };
 
 class LabelTemplate final : public RowSink {
@@ -47,9 +51,12 @@ class LabelTemplate final : public RowSink {
   void clear_label() override;
   bool store_line(int row, const LabelRow& line) override;
 
+  // Once the label's lines are read: a second label, which begins at line,
+  // is refused by resolve.
+  void refuse_second_label(std::uint64_t line);
   // After the label's lines are read, once the header is known: whether
-  // they make a template and the header names every field.  The first fault
-  // found is kept.
+  // they make a template (a label that names a field) and the header names
+  // every field.  The first fault found is kept.
   bool resolve(const CsvRecord& header);
   const TemplateFault& fault() const { return fault_; }
 
@@ -62,6 +69,7 @@ class LabelTemplate final : public RowSink {
   std::size_t count_ = 0;
   bool read_ = false;  // a label was read
   bool faulty_ = false;
+  std::uint64_t second_label_line_ = 0;  // where a second label begins, or 0
   TemplateFault fault_;
 };
 

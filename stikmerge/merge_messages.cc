@@ -19,12 +19,15 @@ Message& Message::operator<<(std::uint64_t number) {
   return *this << std::string_view(digits, static_cast<std::size_t>(result.ptr - digits));
 }
 
-Message template_fault(const char* template_name, const char* data_name, const TemplateFault& fault) {
+Message template_fault(const char* template_name, const char* data_name, const TemplateFault& fault,
+                       const CsvRecord& header) {
   Message message;
   message << " " << template_name;
   if (fault.no_label) return message << " holds no label";
+  if (fault.no_field) return message << " names no field: give the CSV file's header names in braces";
   message << " line " << fault.line << ": ";
   if (fault.too_many_rows) return message << "more rows than a template can hold";
+  if (fault.second_label) return message << "a second label (a template is one label)";
   switch (fault.error.kind) {
     case TemplateErrorKind::UnclosedBrace:
       return message << "a { that no } closes";
@@ -34,8 +37,11 @@ Message template_fault(const char* template_name, const char* data_name, const T
       return message << "a } that closes no field (write }} for a brace)";
     case TemplateErrorKind::TooLong:
       return message << "a row too long for a template";
-    case TemplateErrorKind::UnknownField:
-      return message << "no field {" << fault.error.name << "} in " << data_name;
+    case TemplateErrorKind::UnknownField: {
+      message << "no field {" << fault.error.name << "} in " << data_name << "; the header names: ";
+      for (std::size_t i = 0; i < header.field_count(); ++i) message << (i > 0 ? ", " : "") << header.field(i);
+      return message;
+    }
     case TemplateErrorKind::None:
       break;
   }

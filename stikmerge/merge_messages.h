@@ -27,8 +27,10 @@ class Message {
   std::size_t size_ = 0;
 };
 
-// Where a template is at fault, and how.
-Message template_fault(const char* template_name, const char* data_name, const TemplateFault& fault);
+// Where a template is at fault, and how; a field the header lacks is told
+// with the names the header has.
+Message template_fault(const char* template_name, const char* data_name, const TemplateFault& fault,
+                       const CsvRecord& header);
 // Where the data file is at fault, and how; fields are counted from 1.
 Message data_fault(const char* data_name, const CsvError& error);
 

@@ -255,6 +255,10 @@ TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
   scratch.write("bad.lbl", "; the address\n{Name}\n  {Twon}\n");
   scratch.write("brace.lbl", "{Name\n");
   scratch.write("empty.lbl", "; nothing here\n");
+  // A template that names no field would print one label over and over: a
+  // template written with [name], or the files named the other way round.
+  scratch.write("plain.lbl", "[Name]\n  [Town]\n");
+  scratch.write("two.lbl", "{Name}\n  {Town}\nAnother label\n");
   // A template keeps twice the label's most lines, for rows dropped empty;
   // a row keeps what a label file's line keeps.
   std::string tall = "{Name}\n";
@@ -278,7 +282,14 @@ TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
       {{"-A9", "t.lbl", "good.csv"}, usage(stikmerge()) + " Labels Across must be 1 to 8\r\n", false, 1},
       {{"missing.lbl", "good.csv"}, " Cannot open missing.lbl\r\n", false, 1},
       {{"t.lbl", "missing.csv"}, " Cannot open missing.csv\r\n", false, 1},
-      {{"bad.lbl", "good.csv"}, " bad.lbl line 3: no field {Twon} in good.csv\r\n", true, 1},
+      {{"bad.lbl", "good.csv"}, " bad.lbl line 3: no field {Twon} in good.csv; the header names: Name, Town\r\n", true,
+       1},
+      {{"plain.lbl", "good.csv"},
+       " plain.lbl names no field: give the CSV file's header names in braces\r\n",
+       true,
+       1},
+      {{"good.csv", "t.lbl"}, " good.csv names no field: give the CSV file's header names in braces\r\n", true, 1},
+      {{"two.lbl", "good.csv"}, " two.lbl line 3: a second label (a template is one label)\r\n", true, 1},
       {{"brace.lbl", "good.csv"}, " brace.lbl line 1: a { that no } closes\r\n", true, 1},
       {{"empty.lbl", "good.csv"}, " empty.lbl holds no label\r\n", true, 1},
       {{"tall.lbl", "good.csv"}, " tall.lbl line 41: more rows than a template can hold\r\n", true, 1},
@@ -368,7 +379,7 @@ TEST_F(StikmergeRunTest, AFaultWithALogThatCannotBeWrittenEndsWith255) {
   scratch.write("data.csv", "Name\nAda\n");
   std::filesystem::create_symlink("/dev/full", scratch.path("stikmerge.log"));
   RunResult result = run({"t.lbl", "data.csv"});
-  EXPECT_EQ(result.err, " t.lbl line 1: no field {Nmae} in data.csv\r\n");
+  EXPECT_EQ(result.err, " t.lbl line 1: no field {Nmae} in data.csv; the header names: Name\r\n");
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.status, 255);
 }
