@@ -193,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   out_sink->reset();
   log_sink->bytes.clear();
+  log->use_code_page(page);
   image.emplace(*log);
   image->set_geometry(held_geometry(settings));
   reader.emplace();
@@ -202,7 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     converted.emplace();
     converted->attach(*page, *image);
     reader->attach(*input, LabelReader::Text{page, false}, *converted);
-    log->use_code_page(*page);
   } else {
     reader->attach(*input, LabelReader::Text{nullptr, false}, *image);
   }

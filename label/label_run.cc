@@ -55,10 +55,10 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
     // The stage in and the stage out of the code page, around the rest.
     code_page_rows_.attach(*page_, image_);
     rows_ = &code_page_rows_;
-    log_.use_code_page(*page_);
   } else {
     rows_ = &image_;
   }
+  log_.use_code_page(page_);
   log_output_.attach(*log_file);
   log_.log_parameters(settings);
   if (page_ == nullptr && plan.reading == Reading::EveryLabel) {

@@ -54,11 +54,11 @@ class RunLog {
   }
   // An entry of the label's own, a text of one line.
   void log_label_note(std::string_view text);
-  // The code page the labels were converted to: the entries that quote a
-  // row give its text back in UTF-8, and name the page.  Everything else an
-  // entry holds (names of files and fields, messages) is UTF-8 already and
-  // is written as it is.
-  void use_code_page(const CodePage& page) { page_ = &page; }
+  // The code page the labels were converted to, or nullptr for none: the
+  // entries that quote a row give its text back in UTF-8, and name the
+  // page.  Everything else an entry holds (names of files and fields,
+  // messages) is UTF-8 already and is written as it is.
+  void use_code_page(const CodePage* page) { page_ = page; }
   // A row with characters the code page lacks, or bytes that were not
   // UTF-8: the row as it was read, each of those shown as U+XXXX, or an
   // invalid byte as \xXX, and then the row as it prints, with the letters or
