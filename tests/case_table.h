@@ -19,6 +19,8 @@
 
 enum class Program { Stikrep, Stiklist, Stikmerge, Stikgrid };
 
+// The program to run: the one the build made, or the one its environment
+// variable names.
 inline std::string path_of(Program program) {
   switch (program) {
     case Program::Stikrep:
@@ -76,6 +78,8 @@ inline std::string label_heading(long long label) { return " Label " + std::to_s
 inline std::string label_heading(long long label, long long line) {
   return " Label " + std::to_string(label) + ", line " + std::to_string(line) + ":\r\n";
 }
+// The entry of a row with characters the code page lacks, the row given as
+// the log shows it.
 inline std::string not_in_code_page_entry(int page, const std::string& row) {
   return " Not in code page " + std::to_string(page) + ":\r\n    " + row + "\r\n";
 }
@@ -106,6 +110,7 @@ struct RunCase {
   Files links = {};
 };
 
+// A case is shown, and named in the test's listing, by its name.
 inline void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::string case_name(const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; }

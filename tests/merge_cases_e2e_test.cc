@@ -55,6 +55,7 @@ std::string template_of(const std::vector<std::string>& rows) {
   return file;
 }
 
+// A template of count rows: the name, then "row 2" and on.
 std::string numbered_rows(int count) {
   std::vector<std::string> rows{"{Name}"};
   for (int row = 2; row <= count; ++row) rows.push_back("row " + std::to_string(row));
