@@ -98,6 +98,7 @@ TEST(CommandLineTest, FileNamesAsTheProgramTakesThem) {
   CommandLine one = scan({"a", "-L1", "b"}, 1);
   EXPECT_TRUE(one.runnable);
   EXPECT_EQ(std::string(one.names[0]), "b");
+  EXPECT_EQ(one.names[1], nullptr);
   EXPECT_EQ(one.name_count, 2);
   EXPECT_FALSE(scan({"-L1"}, 1).runnable);
 
@@ -108,9 +109,15 @@ TEST(CommandLineTest, FileNamesAsTheProgramTakesThem) {
   EXPECT_FALSE(scan({"t"}, 2).runnable);
   EXPECT_FALSE(scan({"t", "d", "e"}, 2).runnable);
 
-  CommandLine none = scan({"ignored", "-L1"}, 0);
-  EXPECT_TRUE(none.runnable);
+  // A program that takes no file keeps no name and touches nothing else
+  // for one: the message of the refused option before it stays.
+  CommandLine none = scan({"-L12", "ignored"}, 0);
+  EXPECT_FALSE(none.runnable);
   EXPECT_EQ(none.names[0], nullptr);
+  EXPECT_EQ(none.names[1], nullptr);
+  EXPECT_EQ(message_of(none), " too many lines");
+  EXPECT_EQ(none.name_count, 1);
+  EXPECT_TRUE(scan({"ignored", "-L1"}, 0).runnable);
 }
 
 TEST(CommandLineTest, TheNameAloneAsksForTheUsageOfAProgramThatTakesFiles) {

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/memory_streams.h"
@@ -198,6 +201,72 @@ TEST(TextInputTest, PeekAndSkipAgreeWithReadLine) {
       }
     }
   }
+}
+
+// read_line_view gives the lines read_line gives, each numbered and said
+// to be cut or not as read_line says, whether it lies in the input's buffer
+// or not: here a line of 7 characters and its newline, which fills a line
+// of 8 whole but leaves its newline for the next piece, a line cut and the
+// line after it, and a carriage return, which keeps a line out of the
+// buffer.
+TEST(TextInputTest, ReadLineViewReadsAsReadLineDoes) {
+  struct Line {
+    std::string text;
+    bool cut;
+    std::uint64_t number;
+  };
+  struct Case {
+    LongLines long_lines;
+    std::vector<Line> lines;
+  };
+  const std::string text = "abc\n1234567\n12345678\ny\nx\r\ntail";
+  const Case cases[] = {
+      {LongLines::InPieces,
+       {{"abc\n", false, 1},
+        {"1234567", false, 2},
+        {"\n", false, 2},
+        {"1234567", false, 3},
+        {"8\n", false, 3},
+        {"y\n", false, 4},
+        {"x\n", false, 5},
+        {"tail", false, 6}}},
+      {LongLines::Whole,
+       {{"abc\n", false, 1},
+        {"1234567\n", false, 2},
+        {"1234567\n", true, 3},
+        {"y\n", false, 4},
+        {"x\n", false, 5},
+        {"tail", false, 6}}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t chunk : {1, 3, 4096}) {
+      MemorySource source(text, chunk);
+      TextInput in;
+      in.attach(source, c.long_lines);
+      char line[8];
+      for (const Line& expected : c.lines) {
+        std::string_view got = in.read_line_view(line, sizeof line);
+        EXPECT_EQ(got, expected.text) << "chunk " << chunk;
+        EXPECT_EQ(in.line_cut(), expected.cut) << expected.text << ", chunk " << chunk;
+        EXPECT_EQ(in.line_number(), expected.number) << expected.text << ", chunk " << chunk;
+      }
+      EXPECT_EQ(in.read_line_view(line, sizeof line), "");
+    }
+  }
+}
+
+// A line that lies whole in the buffer is not copied, one that fills the
+// line given included; the first, read before anything is buffered, and
+// one with a carriage return in it are read into the line given.
+TEST(TextInputTest, ReadLineViewCopiesOnlyWhatItMust) {
+  MemorySource source("ab\ncd\n1234567\nx\r\nef\n");
+  TextInput in;
+  in.attach(source, LongLines::Whole);
+  char line[8];
+  auto in_line = [&line](std::string_view view) {
+    return !std::less<const char*>()(view.data(), line) && std::less<const char*>()(view.data(), line + sizeof line);
+  };
+  for (bool copied : {true, false, false, true, false}) EXPECT_EQ(in_line(in.read_line_view(line, sizeof line)), copied);
 }
 
 TEST(TextInputTest, AReadErrorEndsTheTextAndDropsThePartLine) {

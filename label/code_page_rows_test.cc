@@ -77,13 +77,13 @@ TEST(CodePageRowsTest, EachCharacterIsOneByteOfThePage) {
   EXPECT_EQ(texts(euro->next()), (std::vector<std::string>{"A", "\xD5 5"}));
 }
 
-// The byte order mark at the start of the file is dropped, and no other; a
-// no-break space is a blank at the front of a line, and a character within.
+// A byte order mark at the start of a line is dropped, as the start of a
+// file joined to the one before; a no-break space is a blank at the front
+// of a line, and a character within.
 TEST(CodePageRowsTest, ByteOrderMarkAndNoBreakSpaces) {
   auto r = rig("\xEF\xBB\xBF" "Ada\n\xEF\xBB\xBF" "x\n\xC2\xA0 \xC2\xA0" "a\xC2\xA0" "b\n");
-  // A byte order mark within is an invisible character the page lacks: it
-  // continues the label, and prints as nothing.
-  EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"Ada", "x", "a\xFF" "b"}));
+  EXPECT_EQ(texts(r->next()), std::vector<std::string>{"Ada"});
+  EXPECT_EQ(texts(r->next()), (std::vector<std::string>{"x", "a\xFF" "b"}));
   auto only = rig("\xEF\xBB\xBF");
   EXPECT_TRUE(only->next().empty());
 }

@@ -37,14 +37,17 @@ std::string_view LabelPrinter::render_copy(std::span<const LaidRow> rows) {
 }
 
 int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t count, long long next_label) {
-  if (count <= 0) return 0;
-  if (empty) {
+  if (count <= 0) {
+    count = 0;
+  } else if (empty) {
     if (log_ != nullptr) log_->log_empty_label(count);
-    return 0;
+    count = 0;
   }
-  if (layout_.across > 1) {
+  // A label of no copies puts nothing out, but the list has passed it all
+  // the same, and the tally is told.
+  if (count > 0 && layout_.across > 1) {
     place_copies(rows, count);
-  } else {
+  } else if (count > 0) {
     std::string_view copy = render_copy(rows);
     copies_start_ = labels_->position();
     copy_bytes_ = expanded_size(copy);

@@ -27,7 +27,6 @@ void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
   page_ = text.page;
   no_break_space_is_blank_ = text.no_break_space_is_blank || text.page != nullptr;
   read_size_ = text.page != nullptr ? sizeof line_ : LINE_BUFFER_SIZE;
-  at_start_ = true;
   start_waiting_ = false;
   for (std::size_t byte = 0; byte < kinds_.size(); ++byte) {
     LineKind kind = kind_of(static_cast<unsigned char>(byte));
@@ -54,8 +53,6 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
   for (;;) {
     int first = file_->skip_lines(passed_over, read_size_);
     if (first < 0) return false;
-    bool was_start = at_start_;
-    at_start_ = false;
     text_start_ = 0;
     if (page_ == nullptr || first < 0x80) {
       kind = kinds_[static_cast<std::size_t>(first)];
@@ -69,7 +66,9 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
     length_ = file_->read_line(line_, read_size_);
     if (length_ == 0) return false;
     std::string_view text(line_, length_);
-    if (was_start && text.starts_with(kByteOrderMark)) {
+    // A byte order mark is no text: at the start of the file, or of a file
+    // that was joined to another.
+    if (text.starts_with(kByteOrderMark)) {
       text_start_ = kByteOrderMark.size();
       text.remove_prefix(text_start_);
       // The byte order mark alone, at the end of the file, is no line.

@@ -9,8 +9,8 @@
 // a file written in UTF-8 for a printer's code page, a line is judged by its
 // first character as the page prints it: one that begins with a letter,
 // digit or symbol of the page from 0x80 up starts a label too, a no-break
-// space is a blank, and a byte order mark at the start of the file is no
-// text.
+// space is a blank, and a byte order mark at the start of a line is no text
+// (it begins the file, or a file joined to it).
 //
 // Each line of a label becomes a row: the text after its blanks (spaces and
 // tabs, and no-break spaces in UTF-8), verbatim when that text begins with a
@@ -74,7 +74,6 @@ class LabelReader {
   RowSink* sink_ = nullptr;
   const CodePage* page_ = nullptr;
   bool no_break_space_is_blank_ = false;
-  bool at_start_ = true;  // nothing of the file has been read yet
   std::size_t read_size_ = LINE_BUFFER_SIZE;
   // The kind of a line by its first byte, and those passed over:
   // every line but a start line, or comments and empty lines.

@@ -44,8 +44,10 @@ LabelTally::Count expected_of(const std::vector<std::size_t>& sizes, std::size_t
   return count;
 }
 
+// An empty label, first or between others, adds no byte and is out once
+// the bytes before it are, even when none went out at all.
 TEST(LabelTallyTest, CountsTheLabelsWhoseBytesAllWentOut) {
-  const std::vector<std::size_t> sizes = {100, 0, 50, TextOutput::kBlockSize, 3, 0, 0, 70000, 1};
+  const std::vector<std::size_t> sizes = {0, 100, 0, 50, TextOutput::kBlockSize, 3, 0, 0, 70000, 1};
   std::size_t all = 0;
   for (std::size_t size : sizes) all += size;
   for (std::size_t fail_after :
@@ -57,6 +59,11 @@ TEST(LabelTallyTest, CountsTheLabelsWhoseBytesAllWentOut) {
     EXPECT_EQ(got.copies, want.copies) << "output lost after " << fail_after;
     EXPECT_EQ(got.next_label, want.next_label) << "output lost after " << fail_after;
   }
+  // Nothing went out: the empty first label (labels count from 7, two
+  // copies each) is all that did.
+  LabelTally::Count none = tally_of(sizes, 0);
+  EXPECT_EQ(none.copies, 2);
+  EXPECT_EQ(none.next_label, 8);
 }
 
 // More labels than marks in one block: the output is flushed early, and the

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/memory_streams.h"
@@ -190,16 +192,36 @@ TEST(CsvReaderTest, ReadErrorAfterALineEndIsNoEndOfFile) {
   EXPECT_EQ(events_of(*reader), (Events{"header 1: A", "2: x", "error read error at 3 (record 3) field 0"}));
 }
 
-// A source that claims to have read more than it was given room for.
+// A source that gives text honestly at first, then on the read numbered
+// overread claims to have read one byte more than it was given room for,
+// and after that has nothing more.
 class OverreadingSource final : public ByteSource {
  public:
-  long read(char* /*data*/, std::size_t size) override { return static_cast<long>(size) + 1; }
+  OverreadingSource(std::string text, int overread) : text_(std::move(text)), overread_(overread) {}
+  long read(char* data, std::size_t size) override {
+    if (++reads_ == overread_) return static_cast<long>(size) + 1;
+    std::size_t n = text_.size() < size ? text_.size() : size;
+    std::memcpy(data, text_.data(), n);
+    text_.erase(0, n);
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string text_;
+  int overread_;
+  int reads_ = 0;
 };
 
+// The first read, which gathers the bytes a byte order mark may take, and
+// every later read are each checked: a source that overreads on either is
+// as broken as one that fails, and nothing it claims is taken.
 TEST(CsvReaderTest, SourceThatOverreadsCountsAsFailed) {
-  OverreadingSource source;
-  auto reader = std::make_unique<CsvReader>(source);
+  OverreadingSource first("A\nx\n", 1);
+  auto reader = std::make_unique<CsvReader>(first);
   EXPECT_EQ(events_of(*reader), Events{"error read error at 1 (record 1) field 0"});
+  OverreadingSource later("A\nx\n", 2);
+  reader = std::make_unique<CsvReader>(later);
+  EXPECT_EQ(events_of(*reader), (Events{"header 1: A", "2: x", "error read error at 3 (record 3) field 0"}));
 }
 
 TEST(CsvReaderTest, FilesLargerThanTheBufferComeOutWhole) {

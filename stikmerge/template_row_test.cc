@@ -7,6 +7,7 @@
 
 #include "stikmerge/csv_reader.h"
 #include "tests/support/memory_streams.h"
+#include "tests/support/texts.h"
 
 namespace {
 
@@ -149,14 +150,30 @@ TEST(TemplateRowTest, NamesAreFoundInTheHeader) {
   EXPECT_EQ(known.field_index(0), 3U);
 }
 
-TEST(TemplateRowTest, LongestRowIsParsed) {
-  std::string text;
-  while (text.size() + 4 <= TemplateRow::kMaxBytes) text += "{A}x";
-  text += std::string(TemplateRow::kMaxBytes - text.size(), '}');
-  if (text.size() % 2 != 0) text.back() = 'y';
-  TemplateRow row;
-  ASSERT_TRUE(row.parse(text).ok());
-  EXPECT_EQ(row.field_count(), TemplateRow::kMaxBytes / 4);
+// Rows of 255 bytes, the longest: one of 63 fields, each with a letter of
+// text after it, and a brace and a letter; one of text alone.
+TEST(TemplateRowTest, LongestRowsAreParsedAndFilled) {
+  AddressRecord address("1", "A");
+  struct Longest {
+    std::string row;
+    std::size_t fields;
+    std::string filled;
+  };
+  const Longest rows[] = {
+      {repeat(63, "{A}x") + "}}y", 63, repeat(63, "1x") + "}y"},
+      {std::string(255, 't'), 0, std::string(255, 't')},
+  };
+  for (const Longest& longest : rows) {
+    ASSERT_EQ(longest.row.size(), 255U);
+    TemplateRow row;
+    ASSERT_TRUE(row.parse(longest.row).ok());
+    EXPECT_EQ(row.field_count(), longest.fields);
+    ASSERT_TRUE(row.resolve(address.header()).ok());
+    char buffer[255];
+    FilledRow filled = row.fill(address.record(), buffer);
+    EXPECT_EQ(filled.text, longest.filled);
+    EXPECT_FALSE(filled.cut);
+  }
 }
 
 TEST(TemplateRowTest, TextThatDoesNotFitIsCut) {

@@ -67,7 +67,8 @@ void set_limit(int resource, long long value) {
   if (options.output == Output::File) {
     out_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | (options.append ? O_APPEND : O_TRUNC), 0666);
   }
-  if (in < 0 || out_fd < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
+  if (!options.stderr_path.empty()) err_fd = ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+  if (in < 0 || out_fd < 0 || err_fd < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
   ::dup2(err_fd, 2);
   ::dup2(in, 0);
   ::dup2(out_fd, 1);

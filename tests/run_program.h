@@ -50,6 +50,9 @@ struct RunOptions {
   bool append = false;
   // Output::Pipe: the pipe does not block the program's writes (POSIX only).
   bool nonblocking = false;
+  // Standard error to this file instead of being kept for RunResult::err,
+  // when not empty (POSIX only).
+  std::string stderr_path;
   // Standard input closed when the program starts, instead of the null
   // device (POSIX only).
   bool stdin_closed = false;

@@ -33,53 +33,6 @@ std::string label_heading(long long label, long long line) {
 
 using Record = std::vector<std::string>;
 
-bool same_name(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-// The field of record that header names name, whatever the case.
-std::string field_of(const Record& header, const Record& record, const std::string& name) {
-  for (std::size_t f = 0; f < header.size(); ++f) {
-    if (same_name(header[f], name)) return f < record.size() ? record[f] : "";
-  }
-  return "";
-}
-
-// The template row filled from a record as a reader of its documentation
-// would fill it: each {Name} the header's field of that name, whatever the
-// case; {{ and }} braces.  A row whose fields are all empty or blank, and
-// whose own text is blanks and , ; / - alone, is dropped (nullopt).
-std::optional<std::string> fill(const std::string& row, const Record& header, const Record& record) {
-  std::string out;
-  bool has_fields = false;
-  bool fields_empty = true;
-  bool text_separates = true;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (row.compare(i, 2, "{{") == 0 || row.compare(i, 2, "}}") == 0) {
-      out += row[i];
-      text_separates = false;
-      ++i;
-    } else if (row[i] == '{') {
-      std::size_t close = row.find('}', i);
-      std::string value = field_of(header, record, row.substr(i + 1, close - i - 1));
-      has_fields = true;
-      if (value.find_first_not_of(" \t") != std::string::npos) fields_empty = false;
-      out += value;
-      i = close;
-    } else {
-      if (std::string(" \t,;/-").find(row[i]) == std::string::npos) text_separates = false;
-      out += row[i];
-    }
-  }
-  if (has_fields && fields_empty && text_separates) return std::nullopt;
-  return out;
-}
-
 // A CSV field as a spreadsheet writes it: quoted when it holds the
 // separator, a quote or a line break.
 std::string csv_field(const std::string& field, char separator) {
@@ -99,28 +52,6 @@ std::string csv_of(const std::vector<Record>& records, char separator, const std
     csv += line_end;
   }
   return csv;
-}
-
-// The label file of the filled records: each label's first row starts it,
-// the others are indented.  A line break inside a field is a space.
-std::string label_file_of(const std::vector<std::string>& rows, const std::vector<Record>& records) {
-  std::string file;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    bool first = true;
-    for (const std::string& row : rows) {
-      std::optional<std::string> filled = fill(row, records[0], records[r]);
-      if (!filled) continue;
-      std::string line;
-      for (std::size_t i = 0; i < filled->size(); ++i) {
-        char c = (*filled)[i];
-        if (c == '\r' && i + 1 < filled->size() && (*filled)[i + 1] == '\n') continue;
-        line += c == '\r' || c == '\n' ? ' ' : c;
-      }
-      file += (first ? "" : "  ") + line + "\n";
-      first = false;
-    }
-  }
-  return file;
 }
 
 // The log with its headings as stiklist writes them: the label's number
@@ -148,6 +79,10 @@ struct RuleCase {
   std::vector<std::string> args;
   std::vector<std::string> rows;  // the template's rows
   std::vector<Record> records;    // the header first
+  // The label file of the records, each the template filled from it by
+  // hand: its first row starting the label, the others indented, the rows
+  // that are dropped left out.
+  std::string list;
   char separator = ',';
   std::string line_end = "\r\n";
   std::string before{};  // what the CSV file begins with: a byte order mark
@@ -164,7 +99,7 @@ TEST_P(StikmergeRuleTest, PrintsWhatStiklistPrintsForTheFilledRecords) {
   for (std::size_t i = 0; i < c.rows.size(); ++i) template_file += (i == 0 ? "" : "  ") + c.rows[i] + "\n";
   scratch.write("template.lbl", template_file);
   scratch.write("data.csv", c.before + csv_of(c.records, c.separator, c.line_end));
-  scratch.write("list.lbl", label_file_of(c.rows, c.records));
+  scratch.write("list.lbl", c.list);
   std::vector<std::string> list_args = c.args;
   list_args.push_back("list.lbl");
   RunResult listed = run_program(stiklist(), list_args, scratch.dir());
@@ -192,6 +127,19 @@ std::vector<Record> many_records(int count) {
   return records;
 }
 
+// The labels of many_records(count) through kAddress: a company every third
+// record, and a state every second, the city row keeping its ", " and " ".
+std::string many_labels(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    list += "Resident " + std::to_string(i) + "\n";
+    if (i % 3 == 0) list += "  Acme Ltd\n";
+    list += "  " + std::to_string(i % 97) + " Harbour View\n";
+    list += std::string("  Portsmouth, ") + (i % 2 == 0 ? "" : "HA") + " PO1 " + std::to_string(i % 9) + "AA\n";
+  }
+  return list;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CsvFiles, StikmergeRuleTest,
     ::testing::Values(
@@ -200,21 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
                  kAddress,
                  {kHeader,
                   {"Ada Fairweather", "", "Flat 3, 47 Hauptstrasse", "Portwenn", "CO", "PL29 3RE"},
-                  {"Ben \"The Bolt\" Okafor", "Acme Ltd", "12 Quay Street", "Leeds", "", "LS1 1AA"}}},
+                  {"Ben \"The Bolt\" Okafor", "Acme Ltd", "12 Quay Street", "Leeds", "", "LS1 1AA"}},
+                 "Ada Fairweather\n  Flat 3, 47 Hauptstrasse\n  Portwenn, CO PL29 3RE\n"
+                 "Ben \"The Bolt\" Okafor\n  Acme Ltd\n  12 Quay Street\n  Leeds,  LS1 1AA\n"},
         RuleCase{"LineBreaksInFields",
                  {"-L3", "-C30", "-B0"},
                  {"{Name}", "{Street}"},
-                 {{"Name", "Street"}, {"Ada", "Flat 3\r\n47 High Street"}, {"Ben", "12\nQuay"}}},
+                 {{"Name", "Street"}, {"Ada", "Flat 3\r\n47 High Street"}, {"Ben", "12\nQuay"}},
+                 "Ada\n  Flat 3 47 High Street\nBen\n  12 Quay\n"},
         RuleCase{"SemicolonsAndLfLines",
                  {"-L3", "-C24"},
                  {"{Name}", "{Street}", "{City}"},
                  {{"Name", "Street", "City"}, {"M\xFCller", "Hauptstra\xDF" "e 1", "K\xF6ln"}, {"Lund", "Storgatan; 2", "Malm\xF6"}},
+                 "M\xFCller\n  Hauptstra\xDF" "e 1\n  K\xF6ln\nLund\n  Storgatan; 2\n  Malm\xF6\n",
                  ';',
                  "\n"},
         RuleCase{"TabsAndAByteOrderMark",
                  {"-L2", "-C20", "-B2"},
                  {"{name}", "{CITY}"},
                  {{"Name", "City"}, {"Ada", "Leeds"}, {"Ben, Jr", "York"}},
+                 "Ada\n  Leeds\nBen, Jr\n  York\n",
                  '\t',
                  "\r\n",
                  "\xEF\xBB\xBF"},
@@ -223,20 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"EmptyFieldsDropTheirRows",
                  {"-L4", "-C30"},
                  kAddress,
-                 {kHeader, {"Ada", "", "1 Road", "", "", ""}, {"Ben", "  ", "", "York", "", ""}, {"Cy", "Co", "", "", "", "Z1"}}},
+                 {kHeader, {"Ada", "", "1 Road", "", "", ""}, {"Ben", "  ", "", "York", "", ""}, {"Cy", "Co", "", "", "", "Z1"}},
+                 "Ada\n  1 Road\nBen\n  York,  \nCy\n  Co\n  ,  Z1\n"},
         RuleCase{"FewerFieldsThanTheHeader",
                  {"-L4", "-C30", "-N2"},
                  kAddress,
-                 {kHeader, {"Ada", "Acme"}, {"Ben"}}},
+                 {kHeader, {"Ada", "Acme"}, {"Ben"}},
+                 "Ada\n  Acme\nBen\n"},
         RuleCase{"BracesVerbatimRowsAndCuts",
                  {"-L4", "-C12"},
                  {"{Name} {{ref}}", "\"{Street}", "Tel: {Phone}", "{City} is a long city name"},
-                 {{"Name", "Street", "Phone", "City"}, {"Ada", "  Flat 3 ", "", "Leeds"}, {"Ben", "1 Way", "01", "York"}}},
+                 {{"Name", "Street", "Phone", "City"}, {"Ada", "  Flat 3 ", "", "Leeds"}, {"Ben", "1 Way", "01", "York"}},
+                 "Ada {ref}\n  \"  Flat 3 \n  Tel: \n  Leeds is a long city name\n"
+                 "Ben {ref}\n  \"1 Way\n  Tel: 01\n  York is a long city name\n"},
         RuleCase{"AcrossAndFirstLabel",
                  {"-L3", "-C20", "-A3", "-G1", "-F2"},
                  kAddress,
-                 many_records(8)},
-        RuleCase{"ThousandsOfRecords", {"-L4", "-C30", "-B1"}, kAddress, many_records(5000)}),
+                 many_records(8),
+                 many_labels(8)},
+        RuleCase{"ThousandsOfRecords", {"-L4", "-C30", "-B1"}, kAddress, many_records(5000), many_labels(5000)}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 
 class StikmergeRunTest : public ::testing::Test {
