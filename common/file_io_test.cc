@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -21,6 +22,13 @@ struct Script {
   int closes = 0;
   int waits = 0;
   int wait_result = 0;
+  // The reader beyond the descriptor: what it has left unread after each
+  // wait for it, the last for good, and what it holds at most.
+  std::vector<long long> unread = {0};
+  std::size_t unread_step = 0;
+  long long capacity = 0;
+  int reader_waits = 0;
+  bool lost_asked = false;
 };
 Script* script = nullptr;
 
@@ -47,7 +55,18 @@ int scripted_wait(int /*fd*/) {
   ++script->waits;
   return script->wait_result;
 }
-constexpr SystemCalls kScripted{scripted_write, scripted_read, scripted_close, scripted_wait};
+long long scripted_unread(int /*fd*/, bool lost) {
+  script->lost_asked = script->lost_asked || lost;
+  return script->unread[std::min(script->unread_step, script->unread.size() - 1)];
+}
+long long scripted_capacity(int /*fd*/) { return script->capacity; }
+int scripted_wait_reader(int /*fd*/) {
+  ++script->reader_waits;
+  ++script->unread_step;
+  return script->unread_step < script->unread.size() || script->unread.back() >= 0 ? 0 : -1;
+}
+constexpr SystemCalls kScripted{scripted_write,   scripted_read,     scripted_close,      scripted_wait,
+                                scripted_unread, scripted_capacity, scripted_wait_reader};
 
 class FileIoTest : public ::testing::Test {
  protected:

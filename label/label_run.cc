@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "common/program.h"
+#include "common/stop_signals.h"
 #include "common/utf8.h"
+#include "label/run_refusal.h"
 
 namespace {
 
@@ -20,34 +22,26 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   const char* log_name = plan.log_name;
   Reading reading = plan.reading;
   ByteSource* label_file = files_->open_input(label_name);
-  if (label_file == nullptr) {
-    say(messages, " Cannot open ", label_name);
-    return false;
-  }
   data_ = nullptr;
-  if (plan.data_name != nullptr && (data_ = files_->open_input(plan.data_name)) == nullptr) {
-    say(messages, " Cannot open ", plan.data_name);
-    return false;
-  }
+  if (label_file != nullptr && plan.data_name != nullptr) data_ = files_->open_input(plan.data_name);
+  const char* unopened = label_file == nullptr ? label_name : nullptr;
+  if (plan.data_name != nullptr && label_file != nullptr && data_ == nullptr) unopened = plan.data_name;
+  if (unopened != nullptr) say(messages, " Cannot open ", unopened);
+  // stikrep leaves the log as it was when its file cannot be opened; a list
+  // printer takes its log all the same (see log_refusal).
+  if (unopened != nullptr && reading == Reading::FirstLabel) return false;
   // A list printed into its own file would read its own labels back without
   // end.
-  if (reading == Reading::EveryLabel && files_->output_is_input()) {
-    messages.put(" Cannot print into the label file ");
-    messages.put(label_name);
-    if (plan.data_name != nullptr) {
-      messages.put(" or the data file ");
-      messages.put(plan.data_name);
-    }
-    messages.put("\n");
-    return false;
-  }
+  bool into_input = unopened == nullptr && reading == Reading::EveryLabel && files_->output_is_input();
+  if (into_input) say_printing_into(messages, label_name, plan.data_name);
   // A log that is the label file itself, or standard output's file, is
   // refused like one that cannot be created.
-  ByteSink* log_file = files_->open_log(log_name);
+  ByteSink* log_file = files_->open_log(log_name, reading == Reading::EveryLabel ? &messages : nullptr);
   if (log_file == nullptr) {
     say(messages, " Cannot create log file ", log_name);
     return false;
   }
+  if (unopened != nullptr || into_input) return log_refusal(*log_file, settings, plan, unopened);
   label_name_ = label_name;
   read_error_ = false;
   label_input_.attach(*label_file,
@@ -92,10 +86,13 @@ bool LabelRun::read_failed(TextOutput& messages) {
 }
 
 int LabelRun::end(TextOutput& labels, long long printed, long long resume) {
-  labels.flush();
-  if (labels.lost()) log_.log_output_lost();
+  // Standard output is closed before the log, so that the log can say that
+  // it was lost, by a failed close as well.
+  if (!labels.finish()) log_.log_output_lost();
+  int stopped = stop_signal();
+  if (stopped != 0) log_.log_stopped(stopped);
   if (resume > 0) log_.log_resume(resume);
-  log_.log_labels_printed(printed);
+  if (stopped == 0) log_.log_labels_printed(printed);
   if (!log_output_.finish()) return kStatusLost;
   return read_error_ ? kStatusNotRun : kStatusDone;
 }

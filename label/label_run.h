@@ -53,7 +53,7 @@ class LabelRun {
   // stands, an entry that says so.  When the label file cannot be opened,
   // when a run that reads every label would print into it, or when the log
   // cannot be taken, writes the message that says so to messages and
-  // returns false.
+  // returns false; a list printer logs the first two (see log_refusal).
   bool begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan);
   // Closes the label file once everything needed has been read from it.
   void close_label_file() { files_->close_inputs(); }
@@ -61,9 +61,10 @@ class LabelRun {
   // what was read last may be only part of what the file holds.  The
   // message and the log entry that say so are written the first time.
   bool read_failed(TextOutput& messages);
-  // Ends the run: labels is written out first, so that the log can say
-  // whether it was lost; then come the label to resume from (0 for none)
-  // and the count entry with printed, and the log is closed.  Returns the
+  // Ends the run: labels is written out and closed first, so that the log
+  // can say whether it was lost; then come the signal that stopped the run,
+  // if one did, the label to resume from (0 for none) and, unless a signal
+  // stopped the run, the count entry with printed, and the log is closed.  Returns the
   // exit status: 1 after a read error, 255 when the log was not all
   // written, else 0.
   int end(TextOutput& labels, long long printed, long long resume = 0);
@@ -84,6 +85,9 @@ class LabelRun {
   // Whether the text the label file begins with plainly is UTF-8: it begins
   // with a byte order mark, or a line of it with a letter from beyond ASCII.
   bool looks_like_utf8();
+  // Writes the log of a list printer's run that could not begin (see
+  // run_refusal.cc); returns false.
+  bool log_refusal(ByteSink& log_file, const LabelSettings& settings, const Plan& plan, const char* unopened);
 
   Files* files_;
   ByteSource* data_ = nullptr;

@@ -39,7 +39,8 @@ class ListPrinter {
   };
   // Ends the list: the last row of labels is written out, and the count
   // and the label to resume from are settled.  stopped_at is the label the
-  // list stopped at short of its end (it could not be read), or 0.
+  // list stopped at short of its end (it could not be read), or 0; a run
+  // asked to stop by a signal stops after the last label it printed.
   End finish(long long stopped_at);
 
  private:
@@ -49,6 +50,7 @@ class ListPrinter {
   std::int16_t copies_ = 1;
   long long first_ = 1;
   long long printed_ = 0;
+  long long last_ = 0;  // the last label printed, or 0
 };
 
 #endif

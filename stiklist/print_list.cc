@@ -1,6 +1,7 @@
 #include "stiklist/print_list.h"
 
 #include "common/code_page.h"
+#include "common/stop_signals.h"
 #include "label/list_printer.h"
 
 namespace stiklist {
@@ -21,7 +22,7 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
   ListPrinter printer(streams.labels, run.log());
   printer.start(options);
   long long number = 0;  // the labels read, or passed over, so far
-  while (!printer.lost()) {
+  while (!printer.lost() && stop_signal() == 0) {
     long long next = number + 1;
     bool wanted = printer.wanted(next);
     if (wanted) run.log().begin_label(next);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/code_page.h"
+#include "common/stop_signals.h"
 #include "label/limits.h"
 #include "label/list_printer.h"
 #include "stikmerge/csv_reader.h"
@@ -206,7 +207,7 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   printer.start(options);
   long long number = 0;  // the records read, or passed over, so far
   long long stopped_at = 0;
-  while (!printer.lost()) {
+  while (!printer.lost() && stop_signal() == 0) {
     CsvStatus status = data.next_record();
     if (status == CsvStatus::End) break;
     long long next = number + 1;
