@@ -49,8 +49,11 @@ long long unread_count(int fd, bool lost) {
   if (lost && (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.ss_family == AF_UNIX)) {
     return -1;
   }
-#ifdef SIOCOUTQ
+#if defined(SIOCOUTQ)
   if (::ioctl(fd, SIOCOUTQ, &count) == 0) return count;
+#elif defined(__linux__) && defined(TIOCOUTQ)
+  // Linux's SIOCOUTQ, which only its kernel headers name.
+  if (::ioctl(fd, TIOCOUTQ, &count) == 0) return count;
 #endif
   return -1;
 }
