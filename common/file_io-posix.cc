@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "common/file_io.h"
 
@@ -79,9 +80,11 @@ long long capacity_of(int fd) {
 
 // A pipe whose reader has gone reports POLLERR, a socket whose peer has
 // gone POLLHUP or POLLERR; they are reported without being asked for.
-int wait_reader(int fd) {
+int wait_reader(int fd, int microseconds) {
   pollfd output{fd, 0, 0};
-  if (::poll(&output, 1, 1) > 0 && (output.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return -1;
+  if (::poll(&output, 1, 0) > 0 && (output.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return -1;
+  timespec pause{0, 1000L * microseconds};
+  ::nanosleep(&pause, nullptr);
   return 0;
 }
 

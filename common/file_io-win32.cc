@@ -50,7 +50,7 @@ long long capacity_of(int fd) {
   return static_cast<long long>(out_size) + in_size;
 }
 // The reader cannot be watched; unread_count never lets a wait begin.
-int wait_reader(int /*fd*/) { return 0; }
+int wait_reader(int /*fd*/, int /*microseconds*/) { return 0; }
 
 bool identity_of(int fd, FileIdentity& identity) {
   auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));

@@ -43,13 +43,18 @@ std::uint64_t FileSink::unread_of(bool lost) {
 }
 
 ReaderWait FileSink::wait_for_reader(std::uint64_t at_most) {
+  // Nothing tells when a reader takes bytes: the sink looks again after a
+  // wait that starts short, so that a reader on another processor is seen
+  // as soon as it has read, and grows to a millisecond for one that is slow.
+  int wait = 20;
   for (;;) {
     if (failed_) return ReaderWait::Gone;
     if (fd_ < 0) return ReaderWait::Unknown;
     long long count = calls_->unread(fd_, false);
     if (count < 0) return ReaderWait::Unknown;
     if (static_cast<std::uint64_t>(count) <= at_most) return ReaderWait::Taken;
-    if (calls_->wait_reader(fd_) != 0) failed_ = true;
+    if (calls_->wait_reader(fd_, wait) != 0) failed_ = true;
+    wait = wait < 1000 ? wait * 2 : 1000;
   }
 }
 

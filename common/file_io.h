@@ -24,8 +24,9 @@
 // a file or a device), or -1 when that cannot be known; lost says that the
 // reader has gone, after which some kinds of descriptor forget it, and give
 // -1.  capacity gives the most that fd can hold unread, for when unread
-// cannot be known.  wait_reader waits a moment for the reader to take more
-// and returns 0, or -1 when the reader has gone.
+// cannot be known.  wait_reader waits for the reader to take more, for at
+// most the microseconds given, and returns 0, or -1 when the reader has
+// gone.
 struct SystemCalls {
   long (*write)(int fd, const char* data, std::size_t size);
   long (*read)(int fd, char* data, std::size_t size);
@@ -33,7 +34,7 @@ struct SystemCalls {
   int (*wait_writable)(int fd);
   long long (*unread)(int fd, bool lost);
   long long (*capacity)(int fd);
-  int (*wait_reader)(int fd);
+  int (*wait_reader)(int fd, int microseconds);
 };
 
 // The platform's own system calls.

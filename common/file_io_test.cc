@@ -61,7 +61,7 @@ long long scripted_unread(int /*fd*/, bool lost) {
   return script->unread[std::min(static_cast<std::size_t>(script->reader_waits), script->unread.size() - 1)];
 }
 long long scripted_capacity(int /*fd*/) { return script->capacity; }
-int scripted_wait_reader(int /*fd*/) {
+int scripted_wait_reader(int /*fd*/, int /*microseconds*/) {
   ++script->reader_waits;
   return script->gone_after >= 0 && script->reader_waits > script->gone_after ? -1 : 0;
 }

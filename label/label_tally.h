@@ -17,7 +17,7 @@ class LabelTally {
   // The marks kept until the output has delivered them.  A list of tiny
   // labels fills them before the output fills its block; the output is then
   // flushed early.
-  static constexpr std::size_t kMarks = 1024;
+  static constexpr std::size_t kMarks = 4096;
 
   struct Count {
     long long copies;      // the copies printed up to here

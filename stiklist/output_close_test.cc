@@ -20,9 +20,11 @@ int close_with_eio(int /*fd*/) {
   return -1;
 }
 int no_wait(int /*fd*/) { return -1; }
+int no_reader_wait(int /*fd*/, int /*microseconds*/) { return -1; }
 long long none_unread(int /*fd*/, bool /*lost*/) { return 0; }
 long long holds_nothing(int /*fd*/) { return 0; }
-constexpr SystemCalls kCloseFails{write_all, read_none, close_with_eio, no_wait, none_unread, holds_nothing, no_wait};
+constexpr SystemCalls kCloseFails{write_all, read_none, close_with_eio, no_wait, none_unread, holds_nothing,
+                                  no_reader_wait};
 
 TEST(OutputCloseTest, AFailedCloseOfStandardOutputIsLoggedAsALostOutput) {
   auto rig = make_work_rig(stiklist::kProgram, stiklist::print_list);
