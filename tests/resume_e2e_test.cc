@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,9 +34,16 @@ std::vector<std::string> rows_of(int number) {
 
 // The label to take a list up again from, as its log gives it, or 0.
 long long resume_of(const std::string& log) {
-  std::smatch found;
-  if (!std::regex_search(log, found, std::regex(" Resume from label ([0-9]+)\r\n"))) return 0;
-  return std::stoll(found[1].str());
+  const std::string entry = " Resume from label ";
+  std::size_t at = log.find(entry);
+  if (at == std::string::npos) return 0;
+  at += entry.size();
+  std::size_t end = log.find("\r\n", at);
+  if (end == std::string::npos || end == at ||
+      log.find_first_not_of("0123456789", at) != end) {
+    return 0;
+  }
+  return std::stoll(log.substr(at, end - at));
 }
 
 class ResumeTest : public ::testing::Test {
