@@ -4,6 +4,11 @@
 #define STIK_COMMON_BYTE_STREAM_H
 
 #include <cstddef>
+#include <cstdint>
+
+// How a wait for a sink's reader ended: it took what was asked, it has gone
+// (the output is lost), or the sink cannot tell what its reader took.
+enum class ReaderWait : std::uint8_t { Taken, Gone, Unknown };
 
 class ByteSink {
  public:
@@ -13,6 +18,16 @@ class ByteSink {
   // Releases the destination; returns false if that reports an error or any
   // write was lost.
   virtual bool close() = 0;
+  // Of the bytes written, those that the reader on the far side has not
+  // taken yet, at most: 0 for a file or a device, which take what they are
+  // given, and by default.
+  virtual std::uint64_t unread() { return 0; }
+  // The same once the output is lost, when some kinds of sink forget what
+  // their reader left; never fewer than the reader left untaken.
+  virtual std::uint64_t unread_when_lost() { return unread(); }
+  // Waits until no more than at_most of the bytes written are unread, or
+  // the reader has gone.
+  virtual ReaderWait wait_for_reader(std::uint64_t /*at_most*/) { return ReaderWait::Taken; }
 
  protected:
   constexpr ByteSink() = default;

@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 #include "common/file_io.h"
 
@@ -20,6 +23,69 @@ int wait_writable(int fd) {
     if (::poll(&output, 1, -1) > 0) return (output.revents & POLLNVAL) != 0 ? -1 : 0;
     if (errno != EINTR) return -1;
   }
+}
+
+// The pipe size asked for when standard output is a pipe: room for several
+// of the output stream's blocks at once.  Its unread bytes are counted
+// (FIONREAD) when the reader goes, so a list printer's resume point holds
+// however large it is.
+constexpr int kPipeSize = 1 << 20;
+
+long long unread_count(int fd, bool lost) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return -1;
+  int count = 0;
+  if (S_ISFIFO(info.st_mode)) {
+    // A pipe keeps its unread bytes after its reader has gone.
+#ifdef FIONREAD
+    if (::ioctl(fd, FIONREAD, &count) == 0) return count;
+#endif
+    return -1;
+  }
+  if (!S_ISSOCK(info.st_mode)) return 0;
+  // A local socket drops what its reader left when the reader goes; a
+  // network socket still counts what its peer did not acknowledge.
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  if (lost && (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.ss_family == AF_UNIX)) {
+    return -1;
+  }
+#if defined(SIOCOUTQ)
+  if (::ioctl(fd, SIOCOUTQ, &count) == 0) return count;
+#elif defined(__linux__) && defined(TIOCOUTQ)
+  // Linux's SIOCOUTQ, which only its kernel headers name.
+  if (::ioctl(fd, TIOCOUTQ, &count) == 0) return count;
+#endif
+  return -1;
+}
+
+long long capacity_of(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return kPipeSize;
+  if (S_ISFIFO(info.st_mode)) {
+#ifdef F_GETPIPE_SZ
+    int size = ::fcntl(fd, F_GETPIPE_SZ);
+    if (size > 0) return size;
+#endif
+    return kPipeSize;
+  }
+  if (!S_ISSOCK(info.st_mode)) return 0;
+  // What a socket has sent and its reader not taken is charged to its send
+  // buffer until it is.
+  int size = 0;
+  socklen_t length = sizeof size;
+  if (::getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, &length) != 0 || size <= 0) return kPipeSize;
+  return size;
+}
+
+// A pipe whose reader has gone reports POLLERR, a socket whose peer has
+// gone POLLHUP or POLLERR; they are reported without being asked for.
+int wait_reader(int fd, int microseconds) {
+  pollfd output{fd, 0, 0};
+  if (::poll(&output, 1, 0) > 0 && (output.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return -1;
+  timespec pause{0, 1000L * microseconds};
+  ::nanosleep(&pause, nullptr);
+  return 0;
 }
 
 FileIdentity identity_of(const struct stat& info) {
@@ -45,13 +111,28 @@ void empty_file(int fd, const char* path, const FileIdentity& identity) {
   }
 }
 
-// The pipe size asked for when standard output is a pipe: room for several
-// of the output stream's blocks at once.
-constexpr int kPipeSize = 1 << 20;
+// Waits for the lock of the log held as fd, and says so on notice once a
+// second has gone by.
+void hold(int fd, const char* path, TextOutput* notice) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+  if (errno == EWOULDBLOCK) {
+    for (int tries = 0; tries < 100; ++tries) {
+      ::poll(nullptr, 0, 10);
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+    }
+    say_log_is_held(notice, path);
+  } else if (errno != EINTR) {
+    return;
+  }
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
 
 }  // namespace
 
-const SystemCalls kPlatformCalls{write_some, read_some, close_fd, wait_writable};
+const SystemCalls kPlatformCalls{write_some, read_some, close_fd, wait_writable, unread_count, capacity_of,
+                                 wait_reader};
 
 bool FileSource::open(const char* path) {
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -66,7 +147,7 @@ bool FileSource::open(const char* path) {
   return true;
 }
 
-bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
+bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep, TextOutput* notice) {
   // Not blocking, so that a FIFO with no reader fails at once instead of
   // waiting for one; a FIFO with a reader, and a socket, are refused below.
   int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
@@ -79,8 +160,7 @@ bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
   }
   // Another run writing the same log waits here until that run has closed it.
   // A file system that refuses locks leaves the run to go on without one.
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
+  hold(fd, path, notice);
   if (::fstat(fd, &info) != 0 || is_one_of(identity_of(info), keep)) {
     ::close(fd);
     return false;
@@ -90,6 +170,7 @@ bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
   if (S_ISREG(info.st_mode) && info.st_size > 0) empty_file(fd, path, identity_of(info));
   fd_ = fd;
   failed_ = false;
+  closed_ = false;
   return true;
 }
 

@@ -31,6 +31,27 @@ int close_fd(int fd) { return ::_close(fd); }
 // for.
 int wait_writable(int /*fd*/) { return -1; }
 
+// A pipe's writing end cannot see what is unread in it: all it holds is
+// taken as unread.  A file or a device holds nothing back.
+long long unread_count(int fd, bool /*lost*/) {
+  auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_PIPE ? -1 : 0;
+}
+// A pipe holds what its two buffers hold; one whose buffers cannot be told
+// is taken to hold 1 MiB, as much as a pipe is made to hold.
+long long capacity_of(int fd) {
+  auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_PIPE) return 0;
+  DWORD out_size = 0;
+  DWORD in_size = 0;
+  if (::GetNamedPipeInfo(handle, nullptr, &out_size, &in_size, nullptr) == 0 || out_size + in_size == 0) {
+    return 1LL << 20;
+  }
+  return static_cast<long long>(out_size) + in_size;
+}
+// The reader cannot be watched; unread_count never lets a wait begin.
+int wait_reader(int /*fd*/, int /*microseconds*/) { return 0; }
+
 bool identity_of(int fd, FileIdentity& identity) {
   auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   BY_HANDLE_FILE_INFORMATION info{};
@@ -42,7 +63,8 @@ bool identity_of(int fd, FileIdentity& identity) {
 
 }  // namespace
 
-const SystemCalls kPlatformCalls{write_some, read_some, close_fd, wait_writable};
+const SystemCalls kPlatformCalls{write_some, read_some, close_fd, wait_writable, unread_count, capacity_of,
+                                 wait_reader};
 
 bool FileSource::open(const char* path) {
   int fd = ::_open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
@@ -58,14 +80,25 @@ bool FileSource::open(const char* path) {
   return true;
 }
 
-bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
+bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep, TextOutput* notice) {
   int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   if (fd < 0) return false;
-  // Another run writing the same log waits here until that run has closed it.
-  // A file system that refuses locks leaves the run to go on without one.
+  // Another run writing the same log waits here until that run has closed
+  // it, and says so once it has waited a second.  A file system that
+  // refuses locks leaves the run to go on without one.
   auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   OVERLAPPED whole_file{};
-  ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole_file);
+  bool held = ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                           &whole_file) != 0;
+  for (int tries = 0; !held && ::GetLastError() == ERROR_LOCK_VIOLATION && tries < 100; ++tries) {
+    ::Sleep(10);
+    held = ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                        &whole_file) != 0;
+  }
+  if (!held && ::GetLastError() == ERROR_LOCK_VIOLATION) {
+    say_log_is_held(notice, path);
+    ::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole_file);
+  }
   FileIdentity identity;
   if (identity_of(fd, identity) && is_one_of(identity, keep)) {
     ::_close(fd);
@@ -76,6 +109,7 @@ bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep) {
   if (::GetFileType(handle) == FILE_TYPE_DISK) ::_chsize_s(fd, 0);
   fd_ = fd;
   failed_ = false;
+  closed_ = false;
   return true;
 }
 

@@ -24,10 +24,46 @@ std::size_t FileSink::write(const char* data, std::size_t size) {
 }
 
 bool FileSink::close() {
+  // Standard output is closed before the log, so that the log can say
+  // whether it was lost, and once more as the program ends.
+  if (closed_) return close_result_ && !failed_;
   int fd = fd_;
   fd_ = -1;
   if (fd < 0) return false;
-  return calls_->close(fd) == 0 && !failed_;
+  closed_ = true;
+  close_result_ = calls_->close(fd) == 0;
+  return close_result_ && !failed_;
+}
+
+std::uint64_t FileSink::unread_of(bool lost) {
+  if (fd_ < 0) return 0;
+  long long count = calls_->unread(fd_, lost);
+  if (count < 0) count = calls_->capacity(fd_);
+  return count > 0 ? static_cast<std::uint64_t>(count) : 0;
+}
+
+ReaderWait FileSink::wait_for_reader(std::uint64_t at_most) {
+  // Nothing tells when a reader takes bytes: the sink looks again after a
+  // wait that starts short, so that a reader on another processor is seen
+  // as soon as it has read, and grows to a millisecond for one that is slow.
+  int wait = 20;
+  for (;;) {
+    if (failed_) return ReaderWait::Gone;
+    if (fd_ < 0) return ReaderWait::Unknown;
+    long long count = calls_->unread(fd_, false);
+    if (count < 0) return ReaderWait::Unknown;
+    if (static_cast<std::uint64_t>(count) <= at_most) return ReaderWait::Taken;
+    if (calls_->wait_reader(fd_, wait) != 0) failed_ = true;
+    wait = wait < 1000 ? wait * 2 : 1000;
+  }
+}
+
+void say_log_is_held(TextOutput* notice, const char* path) {
+  if (notice == nullptr) return;
+  notice->put(" Waiting for ");
+  notice->put(path);
+  notice->put(", held by another run\n");
+  notice->flush();
 }
 
 long FileSource::read(char* data, std::size_t size) {
@@ -50,7 +86,7 @@ ByteSource* DiskFiles::open_input(const char* name) {
   return &inputs_[open_++];
 }
 
-ByteSink* DiskFiles::open_log(const char* name) {
+ByteSink* DiskFiles::open_log(const char* name, TextOutput* notice) {
   // Writing the log would lose a file the run reads that is the log itself,
   // under its own name or another link to it, and would put it into the
   // labels when standard output is the log.
@@ -58,7 +94,7 @@ ByteSink* DiskFiles::open_log(const char* name) {
   std::size_t kept = 0;
   for (int i = 0; i < open_; ++i) keep[kept++] = identities_[i];
   if (standard_output_file(keep[kept])) ++kept;
-  if (!log_.open_held(name, std::span<const FileIdentity>(keep, kept))) return nullptr;
+  if (!log_.open_held(name, std::span<const FileIdentity>(keep, kept), notice)) return nullptr;
   return &log_;
 }
 

@@ -11,16 +11,30 @@
 #include <span>
 
 #include "common/byte_stream.h"
+#include "common/text_output.h"
 
 // The system calls under the file streams.  Each returns what the C library
 // call of its name returns, with errno set on failure; wait_writable waits
 // until a descriptor that refused a write for now (EAGAIN) can take more,
 // and returns 0, or -1 when it cannot wait.
+//
+// The last three tell how far the reader on the far side of an output has
+// got.  unread gives the bytes written to fd that its reader has not taken
+// (a pipe's unread bytes, what a socket has not yet seen acknowledged; 0 for
+// a file or a device), or -1 when that cannot be known; lost says that the
+// reader has gone, after which some kinds of descriptor forget it, and give
+// -1.  capacity gives the most that fd can hold unread, for when unread
+// cannot be known.  wait_reader waits for the reader to take more, for at
+// most the microseconds given, and returns 0, or -1 when the reader has
+// gone.
 struct SystemCalls {
   long (*write)(int fd, const char* data, std::size_t size);
   long (*read)(int fd, char* data, std::size_t size);
   int (*close)(int fd);
   int (*wait_writable)(int fd);
+  long long (*unread)(int fd, bool lost);
+  long long (*capacity)(int fd);
+  int (*wait_reader)(int fd, int microseconds);
 };
 
 // The platform's own system calls.
@@ -64,7 +78,8 @@ class FileSource final : public ByteSource {
 // retried, and a descriptor that is not blocking (as some parents leave
 // standard output) waited for until it takes more.  Once a write has failed
 // nothing more is tried, so that a lost output costs nothing for the rest of
-// the run.
+// the run.  What its reader has taken of it is told as far as the kind of
+// file allows (see SystemCalls).
 class FileSink final : public ByteSink {
  public:
   constexpr FileSink() = default;
@@ -80,19 +95,31 @@ class FileSink final : public ByteSink {
   // the file cannot be opened, is a FIFO or a socket (which a log is not and
   // which would leave the run waiting for a reader), or is one of the files
   // keep, which writing it would lose.  A device such as /dev/null is
-  // written as it is.
-  bool open_held(const char* path, std::span<const FileIdentity> keep);
+  // written as it is.  A run that has waited a second for another run's
+  // hold says so once on notice, unless that is nullptr.
+  bool open_held(const char* path, std::span<const FileIdentity> keep, TextOutput* notice);
   std::size_t write(const char* data, std::size_t size) override;
+  // Closes the file once; a second close reports what the first did.
   bool close() override;
+  // Where the unread bytes cannot be known, all the file can hold is taken
+  // as unread.
+  std::uint64_t unread() override { return unread_of(false); }
+  std::uint64_t unread_when_lost() override { return unread_of(true); }
+  // A wait that finds the reader gone makes the output a lost one.
+  ReaderWait wait_for_reader(std::uint64_t at_most) override;
   // Takes the output as lost from the start, as for a standard output that
   // was closed when the program began: nothing is written, and the close
   // reports the loss.
   void abandon() { failed_ = true; }
 
  private:
+  std::uint64_t unread_of(bool lost);
+
   int fd_ = -1;
   const SystemCalls* calls_ = &kPlatformCalls;
   bool failed_ = false;
+  bool closed_ = false;
+  bool close_result_ = false;
 };
 
 // The files a run opens by name: the files it reads and the run log it
@@ -102,9 +129,10 @@ class Files {
   // Opens the file name for reading; nullptr when it cannot be.
   virtual ByteSource* open_input(const char* name) = 0;
   // Takes the run log name for writing, held against other runs (see
-  // FileSink::open_held); nullptr when it cannot be, or when it is one of the
-  // files open for reading, which writing it would lose.
-  virtual ByteSink* open_log(const char* name) = 0;
+  // FileSink::open_held, which says on notice that it waits); nullptr when it
+  // cannot be, or when it is one of the files open for reading, which writing
+  // it would lose.
+  virtual ByteSink* open_log(const char* name, TextOutput* notice) = 0;
   // Closes the files open for reading.
   virtual void close_inputs() = 0;
   // Whether standard output writes one of the files open for reading.
@@ -126,7 +154,7 @@ class DiskFiles final : public Files {
   DiskFiles& operator=(const DiskFiles&) = delete;
 
   ByteSource* open_input(const char* name) override;
-  ByteSink* open_log(const char* name) override;
+  ByteSink* open_log(const char* name, TextOutput* notice) override;
   void close_inputs() override;
   bool output_is_input() override;
 
@@ -136,6 +164,10 @@ class DiskFiles final : public Files {
   int open_ = 0;
   FileSink log_;
 };
+
+// Says on notice, unless it is nullptr, that the run waits for the log
+// path, which another run holds.
+void say_log_is_held(TextOutput* notice, const char* path);
 
 // Makes the standard streams safe to use and returns the descriptor that
 // standard output is written to, or -1 when it was closed at start.  A

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -21,6 +22,14 @@ struct Script {
   int closes = 0;
   int waits = 0;
   int wait_result = 0;
+  // The reader beyond the descriptor: what it has left unread after each
+  // wait for it (the last for good; -1 for what cannot be known), what the
+  // descriptor holds at most, and after how many waits the reader goes.
+  std::vector<long long> unread = {0};
+  long long capacity = 0;
+  int reader_waits = 0;
+  int gone_after = -1;
+  bool lost_asked = false;
 };
 Script* script = nullptr;
 
@@ -47,7 +56,17 @@ int scripted_wait(int /*fd*/) {
   ++script->waits;
   return script->wait_result;
 }
-constexpr SystemCalls kScripted{scripted_write, scripted_read, scripted_close, scripted_wait};
+long long scripted_unread(int /*fd*/, bool lost) {
+  script->lost_asked = script->lost_asked || lost;
+  return script->unread[std::min(static_cast<std::size_t>(script->reader_waits), script->unread.size() - 1)];
+}
+long long scripted_capacity(int /*fd*/) { return script->capacity; }
+int scripted_wait_reader(int /*fd*/, int /*microseconds*/) {
+  ++script->reader_waits;
+  return script->gone_after >= 0 && script->reader_waits > script->gone_after ? -1 : 0;
+}
+constexpr SystemCalls kScripted{scripted_write,   scripted_read,     scripted_close,      scripted_wait,
+                                scripted_unread, scripted_capacity, scripted_wait_reader};
 
 class FileIoTest : public ::testing::Test {
  protected:
@@ -110,6 +129,61 @@ TEST_F(FileIoTest, AFailedCloseIsReported) {
   EXPECT_FALSE(sink.close());
   EXPECT_FALSE(sink.close());  // closed already: the descriptor is not closed twice
   EXPECT_EQ(steps.closes, 1);
+}
+
+// Standard output is closed before the log, so that the log can say that
+// its close failed (EIO on a network file system), and once more as the
+// program ends: the second close reports what the first did.
+TEST_F(FileIoTest, ACloseFailureOfStandardOutputIsReportedTwice) {
+  steps.close_result = -1;
+  FileSink sink(1, kScripted);
+  TextOutput out(sink);
+  out.put("three labels\n");
+  EXPECT_FALSE(out.finish());
+  EXPECT_FALSE(out.finish());
+  EXPECT_EQ(steps.closes, 1);
+  EXPECT_EQ(steps.written, "three labels\r\n");
+  steps = Script{};
+  FileSink good(1, kScripted);
+  TextOutput good_out(good);
+  good_out.put("x");
+  EXPECT_TRUE(good_out.finish());
+  EXPECT_TRUE(good_out.finish());
+  EXPECT_EQ(steps.closes, 1);
+}
+
+// What the reader has not taken: counted where it can be, else all the
+// descriptor holds; once the reader has gone the descriptor is told so.
+TEST_F(FileIoTest, TheUnreadBytesAreCountedOrTakenAsTheWholeCapacity) {
+  steps.capacity = 65536;
+  FileSink sink(1, kScripted);
+  steps.unread = {1234};
+  EXPECT_EQ(sink.unread(), 1234U);
+  EXPECT_FALSE(steps.lost_asked);
+  EXPECT_EQ(sink.unread_when_lost(), 1234U);
+  EXPECT_TRUE(steps.lost_asked);
+  steps.unread = {-1};
+  EXPECT_EQ(sink.unread(), 65536U);
+  EXPECT_EQ(sink.wait_for_reader(0), ReaderWait::Unknown);
+}
+
+// The wait ends when the reader has taken enough, or has gone, which loses
+// the output: nothing more is written.
+TEST_F(FileIoTest, AWaitForTheReaderEndsWhenItHasTakenEnoughOrGone) {
+  steps.unread = {900, 500, 100, 0};
+  FileSink sink(1, kScripted);
+  EXPECT_EQ(sink.wait_for_reader(100), ReaderWait::Taken);
+  EXPECT_EQ(steps.reader_waits, 2);
+  EXPECT_EQ(sink.wait_for_reader(0), ReaderWait::Taken);
+  steps = Script{};
+  steps.unread = {900};
+  steps.gone_after = 3;
+  FileSink lost(1, kScripted);
+  EXPECT_EQ(lost.wait_for_reader(0), ReaderWait::Gone);
+  EXPECT_EQ(steps.reader_waits, 4);
+  EXPECT_EQ(lost.write("x", 1), 0U);
+  EXPECT_EQ(steps.calls, 0);
+  EXPECT_FALSE(lost.close());
 }
 
 TEST_F(FileIoTest, AnAbandonedOutputWritesNothingAndReportsTheLoss) {

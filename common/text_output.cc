@@ -126,3 +126,16 @@ bool TextOutput::finish() {
   bool closed = sink_ != nullptr && sink_->close();
   return closed && !lost_;
 }
+
+std::uint64_t TextOutput::unread() {
+  if (sink_ == nullptr) return 0;
+  std::uint64_t count = lost_ ? sink_->unread_when_lost() : sink_->unread();
+  return count < delivered_ ? count : delivered_;
+}
+
+ReaderWait TextOutput::wait_for_reader(std::uint64_t at_most) {
+  if (sink_ == nullptr || lost_) return ReaderWait::Gone;
+  ReaderWait wait = sink_->wait_for_reader(at_most);
+  if (wait == ReaderWait::Gone) lost_ = true;
+  return wait;
+}

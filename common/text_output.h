@@ -52,6 +52,12 @@ class TextOutput {
   // the sink took: all that was flushed, unless the output was lost.
   std::uint64_t position() const { return handed_ + used_; }
   std::uint64_t delivered() const { return delivered_; }
+  // Of the bytes the sink took, those that the reader beyond it may not have
+  // taken yet (see ByteSink::unread): what a pipe or a socket still holds.
+  std::uint64_t unread();
+  // Waits until all but at_most of the bytes the sink took are taken by its
+  // reader, or the reader has gone, which makes the output a lost one.
+  ReaderWait wait_for_reader(std::uint64_t at_most);
 
  private:
   void write_block(const char* data, std::size_t size);

@@ -143,7 +143,7 @@ void print_across(LabelPrinter& printer, const LabelImage& image, const LabelSet
   printer.start(*out, &*log, StockLayout{held_geometry(settings), across, gap});
   std::int16_t copies = settings.label_count > 0 ? static_cast<std::int16_t>(settings.label_count % 17) : 0;
   printer.print(image.rows(), image.label_empty(), copies, 2);
-  printer.finish();
+  printer.finish(0);
   check(out->finish(), "a write to memory failed");
   std::size_t line_start = 0;
   const std::string& bytes = sink->bytes;
@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int printed = printer->print(image->rows(), empty, settings.label_count, 2);
   log->log_labels_printed(printed);
   check(out->finish() && log_out->finish(), "a write to memory failed");
-  check(printer->finish().printed == printed && printer->copies_out() == printed, "printer's count");
+  check(printer->finish(LabelPrinter::kLoneLabel).printed == printed && printer->copies_out() == printed, "printer's count");
 
   int expected_count = empty || settings.label_count < 0 ? 0 : settings.label_count;
   check(printed == expected_count, "wrong count of labels printed");

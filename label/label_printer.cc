@@ -143,10 +143,14 @@ void LabelPrinter::put_raw(std::string_view bytes) { labels_->put_raw(bytes); }
 LabelPrinter::End LabelPrinter::finish(long long stopped_at) {
   if (layout_.across > 1 && filled_ > 0) write_row();
   labels_->flush();
+  // A pipe or a socket may still hold labels that a reader about to go
+  // would never take: a list's count waits until it has them.
+  if (stopped_at >= 0) labels_->wait_for_reader(0);
   // A list that stopped short resumes at the label it stopped at, or at the
   // first wanted; one whose output was lost at the first label that may not
   // have gone out whole.
   End end{printed_, stopped_at > 0 ? (stopped_at > first_label_ ? stopped_at : first_label_) : 0};
+  if (stopped_at < 0) end.resume = 0;
   if (labels_->lost()) {
     LabelTally::Count out = tally_.out();
     end = End{out.copies, out.next_label};

@@ -62,10 +62,13 @@ class LabelPrinter {
     long long resume;   // the label to take the list up again from, or 0
   };
   // Ends the list: the last row of labels is written out and the output
-  // flushed, and the count and the label to resume from are settled.
+  // flushed, and once a reader at the other end of a pipe or a socket has
+  // taken it all, the count and the label to resume from are settled.
   // stopped_at is the label the list stopped at short of its end (it could
-  // not be read), or 0.
-  End finish(long long stopped_at = 0);
+  // not be read), or 0; kLoneLabel ends the printing of a lone label, which
+  // waits for no reader.
+  static constexpr long long kLoneLabel = -1;
+  End finish(long long stopped_at);
   // The copies of a lone label that went out whole, for a run that prints
   // one label and counts its copies: all of them unless the output was
   // lost, then those whose bytes all reached it.  Valid after finish.

@@ -21,7 +21,7 @@ struct AcrossRig {
     for (long long label = 1; rig->read(); ++label) {
       rig->printer.print(rig->image.rows(), rig->image.label_empty(), 2, label + 1);
     }
-    return rig->printer.finish();
+    return rig->printer.finish(0);
   }
   std::unique_ptr<LabelRig> rig;
 };
@@ -62,7 +62,7 @@ TEST(LabelPrinterTest, AVerbatimRowIsLoggedAsCutOnce) {
   for (long long label = 1; rig->read(); ++label) {
     rig->printer.print(rig->image.rows(), rig->image.label_empty(), 2, label + 1);
   }
-  rig->printer.finish();
+  rig->printer.finish(0);
   EXPECT_EQ(rig->logged(), truncation_entry(too_long) + " Truncation of:\r\n    \"" + std::string(30, 'w') + "\r\n");
 }
 
@@ -71,7 +71,7 @@ TEST(LabelPrinterTest, RawBytesGoOutAsTheyStand) {
   rig->printer.put_raw(std::string("\x1b" "3\n", 3));
   rig->read();
   rig->print();
-  rig->printer.finish();
+  rig->printer.finish(0);
   EXPECT_EQ(rig->printed(), std::string("\x1b" "3\n", 3) + "   A\r\n");
 }
 
@@ -83,7 +83,7 @@ TEST(LabelPrinterTest, TheCopiesOutOfALoneLabelAreThoseDeliveredWhole) {
     rig->out_sink.fail_after = fail_after;
     rig->read();
     rig->print();
-    rig->printer.finish();
+    rig->printer.finish(0);
     // Each copy is "   Ab" and CR LF, 7 bytes.
     long long whole = static_cast<long long>(fail_after / 7);
     EXPECT_EQ(rig->printer.copies_out(), whole < 3 ? whole : 3) << fail_after;

@@ -1,7 +1,9 @@
 #include "label/label_run.h"
 
 #include "common/program.h"
+#include "common/stop_signals.h"
 #include "common/utf8.h"
+#include "label/run_refusal.h"
 
 namespace {
 
@@ -14,45 +16,39 @@ void say(TextOutput& messages, std::string_view what, const char* name) {
 }  // namespace
 
 bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan) {
-  ByteSource* label_file = files_->open_input(plan.label_name);
-  if (label_file == nullptr) {
-    say(messages, " Cannot open ", plan.label_name);
-    return false;
-  }
+  const char* label_name = plan.label_name;
+  Reading reading = plan.reading;
+  ByteSource* label_file = files_->open_input(label_name);
   data_ = nullptr;
-  if (plan.data_name != nullptr && (data_ = files_->open_input(plan.data_name)) == nullptr) {
-    say(messages, " Cannot open ", plan.data_name);
-    return false;
-  }
+  if (label_file != nullptr && plan.data_name != nullptr) data_ = files_->open_input(plan.data_name);
+  const char* unopened = label_file == nullptr ? label_name : nullptr;
+  if (plan.data_name != nullptr && label_file != nullptr && data_ == nullptr) unopened = plan.data_name;
+  if (unopened != nullptr) say(messages, " Cannot open ", unopened);
+  // stikrep leaves the log as it was when its file cannot be opened; a list
+  // printer takes its log all the same (see log_refusal).
+  if (unopened != nullptr && reading == Reading::FirstLabel) return false;
   // A list printed into its own file would read its own labels back without
   // end.
-  if (plan.reading == Reading::EveryLabel && files_->output_is_input()) {
-    messages.put(" Cannot print into the label file ");
-    messages.put(plan.label_name);
-    if (plan.data_name != nullptr) {
-      messages.put(" or the data file ");
-      messages.put(plan.data_name);
-    }
-    messages.put("\n");
-    return false;
-  }
+  bool into_input = unopened == nullptr && reading == Reading::EveryLabel && files_->output_is_input();
+  if (into_input) say_printing_into(messages, label_name, plan.data_name);
   // A log that is the label file itself, or standard output's file, is
   // refused like one that cannot be created.
-  ByteSink* log_file = files_->open_log(plan.log_name);
+  ByteSink* log_file = files_->open_log(plan.log_name, reading == Reading::EveryLabel ? &messages : nullptr);
   if (log_file == nullptr) {
     say(messages, " Cannot create log file ", plan.log_name);
     return false;
   }
-  label_name_ = plan.label_name;
+  if (unopened != nullptr || into_input) return log_refusal(*log_file, settings, plan, unopened);
+  label_name_ = label_name;
   read_error_ = false;
   failed_ = false;
-  label_input_.attach(*label_file, plan.reading == Reading::EveryLabel ? TextInput::LongLines::Whole
-                                                                       : TextInput::LongLines::InPieces);
+  label_input_.attach(*label_file, reading == Reading::EveryLabel ? TextInput::LongLines::Whole
+                                                                  : TextInput::LongLines::InPieces);
   geometry_ = held_geometry(settings);
   image_.set_geometry(geometry_);
   page_ = plan.code_page;
   if (page_ != nullptr) {
-    // The stage in and the stage out of the code page, around the rest.
+    // The code page's stage, between the sources and the image.
     code_page_rows_.attach(*page_, image_);
     rows_ = &code_page_rows_;
   } else {
@@ -61,7 +57,7 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   log_.use_code_page(page_);
   log_output_.attach(*log_file);
   log_.log_parameters(settings);
-  if (page_ == nullptr && plan.reading == Reading::EveryLabel) {
+  if (page_ == nullptr && reading == Reading::EveryLabel) {
     // The start of the file, as far as the text input has read it ahead.
     label_input_.peek();
     if (looks_like_utf8(label_input_.ahead())) log_.log_looks_like_utf8();
@@ -78,10 +74,14 @@ bool LabelRun::read_failed(TextOutput& messages) {
 }
 
 int LabelRun::end(TextOutput& labels, long long printed, long long resume) {
-  labels.flush();
-  if (labels.lost()) log_.log_output_lost();
+  // Standard output is closed before the log, so that the log can say that
+  // it was lost, by a failed close as well.
+  bool labels_whole = labels.finish();
+  if (!labels_whole) log_.log_output_lost();
+  int stopped = stop_signal();
+  if (stopped != 0) log_.log_stopped(stopped);
   if (resume > 0) log_.log_resume(resume);
-  log_.log_labels_printed(printed);
-  if (!log_output_.finish() || labels.lost()) return kStatusLost;
+  if (stopped == 0) log_.log_labels_printed(printed);
+  if (!log_output_.finish() || !labels_whole) return kStatusLost;
   return read_error_ || failed_ ? kStatusNotRun : kStatusDone;
 }

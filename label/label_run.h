@@ -47,7 +47,7 @@ class LabelRun {
   // and is read as it stands, an entry that says so.  When a file cannot be
   // opened, when a run that reads every label would print into one, or when
   // the log cannot be taken, writes the message that says so to messages
-  // and returns false.
+  // and returns false; a list printer logs the first two (see log_refusal).
   bool begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan);
   // Closes the label file once everything needed has been read from it.
   void close_label_file() { files_->close_inputs(); }
@@ -57,11 +57,12 @@ class LabelRun {
   bool read_failed(TextOutput& messages);
   // Marks the run as one that did not do its work: a fault it has reported.
   void fail() { failed_ = true; }
-  // Ends the run: labels is written out first, so that the log can say
-  // whether it was lost; then come the label to resume from (0 for none)
-  // and the count entry with printed, and the log is closed.  Returns the
-  // exit status: 255 when the labels or the log were not all written, else
-  // 1 after a read error or a fault, else 0.
+  // Ends the run: labels is written out and closed first, so that the log
+  // can say whether it was lost; then come the signal that stopped the run,
+  // if one did, the label to resume from (0 for none) and, unless a signal
+  // stopped the run, the count entry with printed, and the log is closed.
+  // Returns the exit status: 255 when the labels or the log were not all
+  // written, else 1 after a read error or a fault, else 0.
   int end(TextOutput& labels, long long printed, long long resume = 0);
 
   // The label file's text, for the source that reads it.
@@ -77,6 +78,10 @@ class LabelRun {
   ByteSource* data() { return data_; }
 
  private:
+  // Writes the log of a list printer's run that could not begin (see
+  // run_refusal.cc); returns false.
+  bool log_refusal(ByteSink& log_file, const LabelSettings& settings, const Plan& plan, const char* unopened);
+
   Files* files_;
   ByteSource* data_ = nullptr;
   const CodePage* page_ = nullptr;

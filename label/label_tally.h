@@ -1,8 +1,9 @@
 // Which labels of a list went out whole.  A list printer marks the output's
 // position at the end of each label; when the output is lost, the marks up
-// to what the output delivered tell how many copies reached the printer and
-// the first label that may not have, so that a run started again from it
-// leaves neither a gap nor a repeat.
+// to what the output delivered, less what a pipe or a socket still held
+// unread by the reader beyond it, tell how many copies reached the reader
+// and the first label that may not have, so that a run started again from
+// it leaves no gap (it may repeat the label the reader had begun).
 #ifndef STIK_LABEL_LABEL_TALLY_H
 #define STIK_LABEL_LABEL_TALLY_H
 
@@ -16,7 +17,7 @@ class LabelTally {
   // The marks kept until the output has delivered them.  A list of tiny
   // labels fills them before the output fills its block; the output is then
   // flushed early.
-  static constexpr std::size_t kMarks = 1024;
+  static constexpr std::size_t kMarks = 4096;
 
   struct Count {
     long long copies;      // the copies printed up to here
@@ -43,6 +44,9 @@ class LabelTally {
   // Forgets the marks the output has delivered, keeping the last of them as
   // what went out.
   void release();
+  // Makes room in a ring of marks that all lie beyond what the reader has
+  // taken.
+  void make_room();
 
   TextOutput* labels_ = nullptr;
   Count out_{0, 1};

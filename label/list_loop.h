@@ -21,7 +21,7 @@ struct ListEnd {
 // first are passed over unread.  Counts are kept in 64 bits, so a long list
 // never wraps them.  A label that could not be read whole is not printed,
 // and once the output is lost nothing more can reach the printer: the list
-// stops there.
+// stops there.  A signal to stop ends the list after the label at hand.
 ListEnd print_list(LabelSource& source, const LabelImage& image, LabelPrinter& printer, std::int16_t copies,
                    long long first_label);
 

@@ -154,9 +154,34 @@ void RunLog::log_read_error(const char* name) {
   out_->put("\n");
 }
 
+void RunLog::log_cannot_open(const char* name) {
+  label_ = 0;
+  out_->put(" Cannot open ");
+  out_->put(name);
+  out_->put("\n");
+}
+
+void RunLog::log_printing_into(const char* label_name, const char* data_name) {
+  label_ = 0;
+  out_->put(" Cannot print into the label file ");
+  out_->put(label_name);
+  if (data_name != nullptr) {
+    out_->put(" or the data file ");
+    out_->put(data_name);
+  }
+  out_->put("\n");
+}
+
 void RunLog::log_output_lost() {
   label_ = 0;
   out_->put(" Output lost\n");
+}
+
+void RunLog::log_stopped(int signal) {
+  label_ = 0;
+  out_->put(" Stopped by signal ");
+  out_->put_number(signal);
+  out_->put("\n");
 }
 
 void RunLog::log_resume(long long label) {

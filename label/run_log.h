@@ -13,10 +13,11 @@
 // asked of it; verbatim rows cut to make room for the label to their
 // right); a read error or a fault of the data, where the reading stopped
 // (LabelRun, the source); then, when the run ends, that output was lost,
-// the label to resume from when a list stopped short, and the count entry
-// last (LabelRun).  A log without its count entry is the log of a run that
-// did not finish.  The log writes what it is given and knows nothing of
-// where it came from.
+// that a signal stopped it, the label to resume from when a list stopped
+// short, and the count entry last (LabelRun), which a run stopped by a
+// signal leaves out.  A log without its count entry is the log of a run
+// that did not finish.  The log writes what it is given and knows nothing
+// of where it came from.
 #ifndef STIK_LABEL_RUN_LOG_H
 #define STIK_LABEL_RUN_LOG_H
 
@@ -81,10 +82,18 @@ class RunLog {
   // The file name could not be read to its end.  This and the entries below
   // are the run's, not a label's.
   void log_read_error(const char* name);
+  // A run that could not begin: the file name could not be opened, or
+  // standard output writes the label file or the data file (nullptr for
+  // none).  This is the run's first entry after the parameters.
+  void log_cannot_open(const char* name);
+  void log_printing_into(const char* label_name, const char* data_name);
   // Not all that was printed reached standard output.
   void log_output_lost();
   // What stopped the run, a text of one line.
   void log_fault(std::string_view text);
+  // A signal (Ctrl-C, kill, a hang-up) stopped the run; a stopped run has no
+  // count entry.
+  void log_stopped(int signal);
   // The label, by its number in the file, that a list stopped short at.
   void log_resume(long long label);
   void log_labels_printed(long long count);

@@ -26,7 +26,7 @@ int print_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   if (!read) return run.end(streams.labels, 0);
   printer.start(streams.labels, &run.log(), StockLayout{run.geometry()});
   printer.print(run.image().rows(), run.image().label_empty(), settings.label_count, 2);
-  printer.finish();
+  printer.finish(LabelPrinter::kLoneLabel);
   return run.end(streams.labels, printer.copies_out());
 }
 

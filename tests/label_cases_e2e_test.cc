@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                               .files = {},
                               .out = "",
                               .err = "",
-                              .log = std::nullopt,
+                              .log = parameters_entry(8, 40, 1) + " Cannot open missing.lbl\r\n" + printed_entry(0),
                               .status = 255,
                               .stderr_path = "/dev/full"},
                       RunCase{.name = "UsageIntoAFullDisk",
@@ -214,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                               .files = {{"t.lbl", "{Name}\n"}, {"d.csv", "Name\nAda\n"}},
                               .out = "",
                               .err = " Cannot print into the label file t.lbl or the data file d.csv\r\n",
-                              .log = std::nullopt,
+                              .log = parameters_entry(1, 8, 0) +
+                                     " Cannot print into the label file t.lbl or the data file d.csv\r\n" +
+                                     printed_entry(0),
                               .status = 1,
                               .after = {{"d.csv", "Name\nAda\n"}},
                               .output = Output::File,
@@ -226,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
                               .files = {{"t.lbl", "{Name}\n"}, {"d.csv", "Name\nAda\n"}},
                               .out = "",
                               .err = " Cannot print into the label file t.lbl or the data file d.csv\r\n",
-                              .log = std::nullopt,
+                              .log = parameters_entry(1, 8, 0) +
+                                     " Cannot print into the label file t.lbl or the data file d.csv\r\n" +
+                                     printed_entry(0),
                               .status = 1,
                               .after = {{"t.lbl", "{Name}\n"}},
                               .output = Output::File,

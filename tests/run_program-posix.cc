@@ -1,6 +1,11 @@
 #include <fcntl.h>
+#include <arpa/inet.h>
 #include <grp.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,16 +124,79 @@ fs::path copy_for_nobody(const std::string& program, const RunOptions& options) 
   return folder;
 }
 
+namespace {
+
+// A TCP connection on the loopback: the program's end and the test's peer,
+// whose receive buffer is kept small so that little waits in it.
+void connect_loopback(int ends[2]) {
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int small = 16384;
+  ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::listen(listener, 1) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    throw std::runtime_error("cannot listen on the loopback");
+  }
+  ends[1] = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (ends[1] < 0 || ::connect(ends[1], reinterpret_cast<sockaddr*>(&address), size) != 0) {
+    throw std::runtime_error("cannot connect on the loopback");
+  }
+  ends[0] = ::accept(listener, nullptr, nullptr);
+  ::close(listener);
+  if (ends[0] < 0) throw std::runtime_error("cannot accept on the loopback");
+}
+
+// The bytes a socket's kernel holds for it, read without taking them.
+std::string held_by(int socket) {
+  // It holds more until the window closes and nothing more arrives.
+  int held = -1;
+  for (int same = 0; same < 5;) {
+    int now = 0;
+    ::ioctl(socket, FIONREAD, &now);
+    same = now == held ? same + 1 : 0;
+    held = now;
+    ::poll(nullptr, 0, 20);
+  }
+  std::string bytes(static_cast<std::size_t>(held), '\0');
+  ssize_t got = held > 0 ? ::recv(socket, bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT) : 0;
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+}  // namespace
+
 struct Running::State {
-  // Reads the pipe into piped to its end.
+  // Reads the pipe into piped to its end, or until it has taken take bytes:
+  // then it signals the program and reads on, or goes.
   static void read_pipe(State* state) {
     char block[65536];
+    bool going = false;
     for (;;) {
-      ssize_t got = ::read(state->pipe_read, block, sizeof block);
+      std::size_t room = sizeof block;
+      if (state->take != std::string::npos && state->piped.size() >= state->take) {
+        if (state->signal == 0) {
+          going = true;
+          break;
+        }
+        ::kill(state->child, state->signal);
+        state->signal = 0;
+        state->take = std::string::npos;
+      }
+      if (state->take != std::string::npos && state->take - state->piped.size() < room) {
+        room = state->take - state->piped.size();
+      }
+      ssize_t got = ::read(state->pipe_read, block, room);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       state->piped.append(block, static_cast<std::size_t>(got));
     }
+    if (!going) return;
+    if (state->socket) state->piped += held_by(state->pipe_read);
+    ::close(state->pipe_read);
+    state->pipe_read = -1;
   }
 
   pid_t child = -1;
@@ -139,6 +207,11 @@ struct Running::State {
   int pipe_read = -1;
   std::string piped;
   std::thread reader;
+  // What the reader takes before it goes or signals, the signal, and
+  // whether it reads a socket.
+  std::size_t take = std::string::npos;
+  int signal = 0;
+  bool socket = false;
   // The folder of the program's copy, if it runs one.
   fs::path copy_folder;
 };
@@ -161,9 +234,14 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   state_->err = std::tmpfile();
   if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("tmpfile failed");
   int pipe_ends[2] = {-1, -1};
+  bool socket = options.output == Output::Socket;
   bool piped = options.output == Output::BrokenPipe || options.output == Output::Pipe ||
-               options.output == Output::Stalled;
-  if (piped && ::pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+               options.output == Output::Stalled || socket;
+  if (socket) {
+    connect_loopback(pipe_ends);
+  } else if (piped && ::pipe(pipe_ends) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
   // A broken pipe's reading end is closed before the program exists, so
   // that its first write finds no reader.
   if (options.output == Output::BrokenPipe) {
@@ -184,7 +262,10 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   ::close(pipe_ends[1]);
   if (options.output == Output::BrokenPipe) return;
   state_->pipe_read = pipe_ends[0];
-  if (options.output == Output::Pipe) state_->reader = std::thread(State::read_pipe, state_);
+  state_->take = options.take;
+  state_->signal = options.signal_after_take;
+  state_->socket = socket;
+  if (options.output == Output::Pipe || socket) state_->reader = std::thread(State::read_pipe, state_);
 }
 
 Running::~Running() {
@@ -213,9 +294,10 @@ RunResult Running::wait() {
   std::string out = read_all_of(state_->out);
   if (state_->reader.joinable()) {
     state_->reader.join();
-    ::close(state_->pipe_read);
+    if (state_->pipe_read >= 0) ::close(state_->pipe_read);
     state_->pipe_read = -1;
     out = std::move(state_->piped);
   }
-  return RunResult{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, std::move(out), read_all_of(state_->err)};
+  return RunResult{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, std::move(out), read_all_of(state_->err),
+                   WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0};
 }

@@ -108,7 +108,8 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
                  const RunOptions& options)
     : state_(new State) {
   if (options.raw_argv || options.stdin_closed || options.output == Output::Closed || options.umask >= 0 ||
-      options.unprivileged || options.nonblocking || options.file_size_limit >= 0 || options.descriptor_limit >= 0) {
+      options.unprivileged || options.nonblocking || options.file_size_limit >= 0 || options.descriptor_limit >= 0 ||
+      options.output == Output::Socket || options.take != std::string::npos) {
     throw std::runtime_error("raw argument vectors, closed descriptors and users need a POSIX system");
   }
   std::string command_line = quote_argument(program);
@@ -201,5 +202,5 @@ RunResult Running::wait() {
     state_->pipe_read = INVALID_HANDLE_VALUE;
     out = std::move(state_->piped);
   }
-  return RunResult{static_cast<int>(code), std::move(out), read_all_of(state_->err)};
+  return RunResult{static_cast<int>(code), std::move(out), read_all_of(state_->err), 0};
 }

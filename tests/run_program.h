@@ -13,6 +13,7 @@ struct RunResult {
   int status;        // the exit status, or -1 if the program did not exit
   std::string out;   // everything written to standard output
   std::string err;   // everything written to standard error
+  int signal = 0;    // the signal that ended the program, or 0 (POSIX)
 };
 
 // A fresh temporary folder, removed with all it holds.
@@ -41,6 +42,8 @@ enum class Output {
   BrokenPipe,   // a pipe whose reading end is closed before the program starts
   Pipe,         // a pipe read as the program writes, kept for RunResult::out
   Stalled,      // a pipe that nobody reads until the program is waited for
+  Socket,       // a TCP connection on the loopback to a peer that reads as a
+                // pipe's reader does, kept for RunResult::out (POSIX only)
 };
 
 struct RunOptions {
@@ -53,6 +56,14 @@ struct RunOptions {
   // Standard error to this file instead of being kept for RunResult::err,
   // when not empty (POSIX only).
   std::string stderr_path;
+  // Output::Pipe and Output::Socket: the reader takes this many bytes and
+  // then goes, closing its end (POSIX only).  A socket's peer first waits
+  // until no more arrives, and what its kernel holds for it by then counts
+  // as taken, as a printer's own buffer would be.
+  std::size_t take = std::string::npos;
+  // Output::Pipe: once take bytes are read the program is sent this signal,
+  // and the reader reads on to the end instead of going (POSIX only).
+  int signal_after_take = 0;
   // Standard input closed when the program starts, instead of the null
   // device (POSIX only).
   bool stdin_closed = false;

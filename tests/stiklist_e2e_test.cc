@@ -539,13 +539,17 @@ TEST_F(StiklistRunTest, MessagesGoToStandardErrorAlone) {
       {{"missing.lbl"}, " Cannot open missing.lbl\r\n", 1},
       {{"stiklist.log"}, " Cannot create log file stiklist.log\r\n", 1},
   };
-  scratch.write("stiklist.log", "an older log\n");
   for (const Failure& f : failures) {
+    scratch.write("stiklist.log", "an older log\n");
     RunResult result = run(f.args);
     EXPECT_EQ(result.err, f.err) << f.args.size();
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.status, f.status);
-    EXPECT_EQ(scratch.read("stiklist.log"), "an older log\n");
+    // A run that got as far as its files takes its log, and logs what
+    // failed, so that no earlier run's log is left to be read as its own.
+    bool logged = f.err == " Cannot open missing.lbl\r\n";
+    EXPECT_EQ(scratch.read("stiklist.log"),
+              logged ? parameters_entry(8, 40, 1) + f.err + printed_entry(0) : "an older log\n");
   }
 }
 
@@ -637,7 +641,7 @@ TEST_F(StiklistRunTest, AListIsNeverPrintedIntoItsOwnFile) {
   EXPECT_EQ(result.err, " Cannot print into the label file x.lbl\r\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(scratch.read("x.lbl"), "A\nB\n");
-  EXPECT_EQ(scratch.read("stiklist.log"), std::nullopt);
+  EXPECT_EQ(scratch.read("stiklist.log"), parameters_entry(8, 40, 1) + result.err + printed_entry(0));
 }
 
 // When output is lost part way, the log counts the labels that went out
@@ -692,7 +696,7 @@ TEST_F(StiklistRunTest, AReadErrorIsNoEndOfTheList) {
 
 // A run stopped part way through a long list leaves a log that is the start
 // of its own, never followed by what an earlier run left, and without its
-// count entry.
+// count entry.  (What it ends with is told in resume_e2e_test.cc.)
 TEST_F(StiklistRunTest, AStoppedRunLeavesTheStartOfItsOwnLog) {
   std::string list;
   std::string earlier_list;
@@ -712,17 +716,33 @@ TEST_F(StiklistRunTest, AStoppedRunLeavesTheStartOfItsOwnLog) {
   for (int signal : stop_signals()) {
     ASSERT_EQ(run({"-L1", "-C12", "earlier.lbl"}, stdout_to(scratch.path("job.prn"))).status, 0);
     Running stalled(stiklist(), {"-L1", "-C12", "list.lbl"}, scratch.dir(), with_output(Output::Stalled));
-    // It stalls once the pipe is full, long before the end, with some of its
-    // log written.
+    // It stalls long before the end, with its log taken: on Windows once
+    // the pipe is full, with some of its log written; elsewhere once the
+    // pipe holds as many labels as the run can account for, which a log
+    // written in the run's end shows.
+#ifdef _WIN32
+    constexpr std::uintmax_t kWritten = 300000;
+#else
+    constexpr std::uintmax_t kWritten = 0;
+#endif
     for (int wait = 0; wait < 200; ++wait) {
       std::uintmax_t size = fs::file_size(scratch.path("stiklist.log"));
-      if (size != earlier.size() && size >= 300000) break;
+      if (size != earlier.size() && size >= kWritten) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     stalled.stop(signal);
     EXPECT_NE(stalled.wait().status, 0);
     std::string log = scratch.read("stiklist.log").value_or("");
-    EXPECT_GE(log.size(), 300000U) << "signal " << signal;
+#ifndef _WIN32
+    // Where the signal is caught, the run ends in order once the stalled
+    // pipe is let go: the entries of its end follow the start of its own.
+    std::string ending = kOutputLostEntry + " Stopped by signal " + std::to_string(signal) + "\r\n Resume from label ";
+    std::size_t end = log.rfind(ending);
+    ASSERT_NE(end, std::string::npos) << "signal " << signal;
+    log.resize(end);
+#endif
+    EXPECT_NE(log.find(" Label 1:\r\n Truncation of:"), std::string::npos) << "signal " << signal;
     EXPECT_LT(log.size(), whole.size()) << "signal " << signal;
     EXPECT_TRUE(whole.compare(0, log.size(), log) == 0) << "signal " << signal;
     EXPECT_EQ(log.find("Earlier"), std::string::npos) << "signal " << signal;

@@ -20,7 +20,7 @@ class MemoryFiles final : public Files {
     source.fail_at = fail_at;
     return &source;
   }
-  ByteSink* open_log(const char* name) override {
+  ByteSink* open_log(const char* name, TextOutput* /*notice*/) override {
     for (const std::string& input : opened) {
       if (input == name) return nullptr;
     }
