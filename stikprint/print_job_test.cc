@@ -157,14 +157,16 @@ TEST(PrintJobTest, AJobThatCannotStartReadsNothing) {
     Fault fault;
     std::string says;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"socket://printer.example", Fault::NoSuchHost, " Cannot find host printer.example\n"},
       {"socket://127.0.0.1:9", Fault::NoConnection, " Cannot connect to socket://127.0.0.1:9\n"},
       {"socket://192.0.2.10", Fault::NoAnswer, " No answer from socket://192.0.2.10 within 30 s\n"},
       {"/dev/usb/lp0", Fault::CannotOpen, " Cannot open /dev/usb/lp0\n"},
-      {"cups:labels", Fault::NoSuchQueue, " No print queue labels\n"},
-      {"cups:labels", Fault::CannotRunLp, " Cannot run lp\n"},
   };
+  if (stikprint::kThisPlatform == stikprint::Platform::Posix) {
+    cases.push_back({"cups:labels", Fault::NoSuchQueue, " No print queue labels\n"});
+    cases.push_back({"cups:labels", Fault::CannotRunLp, " Cannot run lp\n"});
+  }
   for (const Case& c : cases) {
     MemoryRoutes routes("label");
     routes.open_fault = c.fault;
