@@ -1,6 +1,6 @@
 // The spooler route, against a stand-in of the spooler's calls that keeps
-// the job in memory: wine's spooler has no printer to take a job unless a
-// printer driver is installed in its prefix.
+// the job in memory, so that the route is tried where no printer is
+// installed (as in the wine prefix the Windows suite runs in).
 #include <gtest/gtest.h>
 
 #include <string>
