@@ -21,6 +21,11 @@ bool starts_with_either_case(std::string_view text, std::string_view prefix) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// The parts of text from and before at, which is at most its size.  Made
+// by hand, as substr's check would bring in the C++ run-time's exception.
+std::string_view from(std::string_view text, std::size_t at) { return {text.data() + at, text.size() - at}; }
+std::string_view before(std::string_view text, std::size_t at) { return {text.data(), at}; }
+
 // Reads the port of a socket:// destination: 1 to 65535, digits alone, at
 // most five of them, so that nothing wraps.
 bool take_port(std::string_view digits, Destination& destination) {
@@ -44,13 +49,13 @@ bool take_socket(std::string_view rest, Destination& destination) {
   if (!rest.empty() && rest.front() == '[') {
     std::size_t close = rest.find(']');
     if (close == std::string_view::npos) return false;
-    host = rest.substr(1, close - 1);
-    after = rest.substr(close + 1);
+    host = std::string_view(rest.data() + 1, close - 1);
+    after = from(rest, close + 1);
     if (!after.empty() && after.front() != ':') return false;
   } else {
     std::size_t colon = rest.find(':');
-    host = rest.substr(0, colon);
-    after = colon == std::string_view::npos ? std::string_view() : rest.substr(colon);
+    host = colon == std::string_view::npos ? rest : before(rest, colon);
+    after = colon == std::string_view::npos ? std::string_view() : from(rest, colon);
   }
   if (host.empty() || host.size() >= sizeof destination.host ||
       host.find_first_of("/@?#[] \t") != std::string_view::npos) {
@@ -62,7 +67,7 @@ bool take_socket(std::string_view rest, Destination& destination) {
     std::memcpy(destination.port, "9100", 5);
     return true;
   }
-  return take_port(after.substr(1), destination);
+  return take_port(from(after, 1), destination);
 }
 
 // A queue name that lp and lpstat take as one name and nothing else.
@@ -86,7 +91,7 @@ bool is_windows_device(std::string_view name) {
   if (name.starts_with("\\\\.\\")) return true;
   if (name.size() >= 2 && name[1] == ':') return true;
   if (name.find('/') != std::string_view::npos) return true;
-  std::string_view device = name.ends_with(':') ? name.substr(0, name.size() - 1) : name;
+  std::string_view device = name.ends_with(':') ? before(name, name.size() - 1) : name;
   if (device.size() == 4 && (starts_with_either_case(device, "lpt") || starts_with_either_case(device, "com")) &&
       device[3] >= '1' && device[3] <= '9') {
     return true;
@@ -103,12 +108,12 @@ bool parse_destination(const char* text, Platform platform, Destination& destina
   if (given.empty()) return false;
   if (starts_with_either_case(given, "socket://")) {
     destination.route = Route::Socket;
-    return take_socket(given.substr(9), destination);
+    return take_socket(from(given, 9), destination);
   }
   if (starts_with_either_case(given, "cups:")) {
     destination.route = Route::Queue;
     destination.name = text + 5;
-    return platform == Platform::Posix && is_queue_name(given.substr(5));
+    return platform == Platform::Posix && is_queue_name(from(given, 5));
   }
   if (platform == Platform::Windows && !is_windows_device(given)) destination.route = Route::Spooler;
   return true;
