@@ -150,22 +150,26 @@ TEST(StikprintTest, APrinterThatTakesAll) {
   }
 }
 
-// A printer that takes part of a large job and closes: a lost job, whose
-// report counts at least what the printer read, and stikprint read no more
-// of its input than a few blocks past what the printer took.
+// A printer that takes part of a large job and closes: a lost job.  What the
+// printer is known to have taken (on Linux, what it acknowledged, which may
+// fall short of what it read by what it had not acknowledged yet) is close
+// to what it read, and stikprint read no more of its input than a few blocks
+// past that.
 TEST(StikprintTest, APrinterThatClosesEarly) {
   Scratch scratch;
-  const std::size_t kTake = 20'000;
+  const std::size_t kTake = 200'000;
   const std::size_t kJob = 4 << 20;
+  const std::size_t kNear = 64 * 1024;
   PrinterListener printer(Manner::TakeThenClose, kTake);
   RunResult result = print(scratch, {"-T5", printer.destination()}, job_of(kJob));
   EXPECT_EQ(result.status, 255);
   Report report = lost_job_report(result.err, " Printer closed the connection");
   ASSERT_TRUE(report.matched) << result.err;
   EXPECT_TRUE(printer.received() == job_of(kTake));
-  EXPECT_GE(report.taken, kTake);
+  EXPECT_GE(report.read, kTake);
+  EXPECT_GE(report.taken + kNear, kTake);
   EXPECT_LE(report.taken, report.read);
-  EXPECT_LE(report.read, report.taken + 64 * 1024);
+  EXPECT_LE(report.read, report.taken + kNear);
 }
 
 // A printer that stops reading, and one that takes the job but never closes:
