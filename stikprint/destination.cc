@@ -1,5 +1,6 @@
 #include "stikprint/destination.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -73,13 +74,10 @@ bool take_socket(std::string_view rest, Destination& destination) {
 // A queue name that lp and lpstat take as one name and nothing else.
 bool is_queue_name(std::string_view name) {
   if (name.empty() || name.size() > 127 || name.front() == '-') return false;
-  for (char c : name) {
+  return std::ranges::all_of(name, [](char c) {
     auto code = static_cast<unsigned char>(c);
-    if (code <= 0x20 || code >= 0x7F || std::string_view("/\\'\"?#,").find(c) != std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
+    return code > 0x20 && code < 0x7F && std::string_view("/\\'\"?#,").find(c) == std::string_view::npos;
+  });
 }
 
 // Whether a Windows destination is a device or a file rather than a

@@ -24,6 +24,11 @@ namespace {
 
 using Manner = PrinterListener::Manner;
 
+// How far what stikprint read may run ahead of what the printer is known to
+// have taken: the block in hand, the send buffer and what the printer's
+// system holds unacknowledged.
+constexpr std::size_t kNear = std::size_t{64} * 1024;
+
 std::string stikprint() { return program_path("STIKPRINT", STIKPRINT_BUILT); }
 
 std::string usage(const std::string& name) {
@@ -159,7 +164,6 @@ TEST(StikprintTest, APrinterThatClosesEarly) {
   Scratch scratch;
   const std::size_t kTake = 200'000;
   const std::size_t kJob = 4 << 20;
-  const std::size_t kNear = 64 * 1024;
   PrinterListener printer(Manner::TakeThenClose, kTake);
   RunResult result = print(scratch, {"-T5", printer.destination()}, job_of(kJob));
   EXPECT_EQ(result.status, 255);
@@ -183,7 +187,7 @@ TEST(StikprintTest, APrinterThatStops) {
     Report report = lost_job_report(result.err, " Printer took no data for 1 s");
     ASSERT_TRUE(report.matched) << result.err;
     EXPECT_LE(report.taken, report.read);
-    EXPECT_LE(report.read, report.taken + 64 * 1024);
+    EXPECT_LE(report.read, report.taken + kNear);
   }
   {
     PrinterListener printer(Manner::NeverClose);
