@@ -124,9 +124,9 @@ class QueuePort final : public PrinterPort {
   bool finish() override {
     ::close(pipe_);
     pipe_ = -1;
-    bool taken = ended_well(lp_, Deadline(timeout_));
+    bool queued = ended_well(lp_, Deadline(timeout_));
     lp_ = -1;
-    if (!taken) return fail(Fault::QueueRefused);
+    if (!queued) return fail(Fault::QueueRefused);
     taken_ = sent_;
     return true;
   }

@@ -45,12 +45,12 @@ class SocketPort final : public PrinterPort {
     if (::getaddrinfo(destination.host, destination.port, &hints, &found) != 0 || found == nullptr) {
       return Fault::NoSuchHost;
     }
-    Fault fault = Fault::NoConnection;
+    Fault outcome = Fault::NoConnection;
     for (addrinfo* address = found; address != nullptr && fd_ < 0; address = address->ai_next) {
-      fault = try_address(*address);
+      outcome = try_address(*address);
     }
     ::freeaddrinfo(found);
-    return fd_ >= 0 ? Fault::None : fault;
+    return fd_ >= 0 ? Fault::None : outcome;
   }
 
   bool send(const char* data, std::size_t size) override {
@@ -129,26 +129,26 @@ class SocketPort final : public PrinterPort {
     int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
     if (fd < 0) return Fault::NoConnection;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
-    Fault fault = Fault::None;
+    Fault outcome = Fault::None;
     if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
-      fault = Fault::NoConnection;
+      outcome = Fault::NoConnection;
       if (errno == EINPROGRESS || errno == EINTR) {
         Deadline deadline(timeout_);
         int error = 0;
         socklen_t length = sizeof error;
         if (wait_for(fd, POLLOUT, deadline) == 0) {
-          fault = Fault::NoAnswer;
+          outcome = Fault::NoAnswer;
         } else if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) {
-          fault = Fault::None;
+          outcome = Fault::None;
         }
       }
     }
-    if (fault == Fault::None) {
+    if (outcome == Fault::None) {
       fd_ = fd;
     } else {
       ::close(fd);
     }
-    return fault;
+    return outcome;
   }
 
   // The bytes the printer has acknowledged: those sent, less those still in

@@ -48,12 +48,12 @@ class SocketPort final : public PrinterPort {
     if (::getaddrinfo(destination.host, destination.port, &hints, &found) != 0 || found == nullptr) {
       return Fault::NoSuchHost;
     }
-    Fault fault = Fault::NoConnection;
+    Fault outcome = Fault::NoConnection;
     for (addrinfo* address = found; address != nullptr && socket_ == INVALID_SOCKET; address = address->ai_next) {
-      fault = try_address(*address);
+      outcome = try_address(*address);
     }
     ::freeaddrinfo(found);
-    return socket_ != INVALID_SOCKET ? Fault::None : fault;
+    return socket_ != INVALID_SOCKET ? Fault::None : outcome;
   }
 
   bool send(const char* data, std::size_t size) override {
@@ -114,27 +114,27 @@ class SocketPort final : public PrinterPort {
     u_long nonblocking = 1;
     ::ioctlsocket(socket, FIONBIO, &nonblocking);
     ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&kSendBuffer), sizeof kSendBuffer);
-    Fault fault = Fault::None;
+    Fault outcome = Fault::None;
     if (::connect(socket, address.ai_addr, static_cast<int>(address.ai_addrlen)) != 0) {
-      fault = Fault::NoConnection;
+      outcome = Fault::NoConnection;
       if (::WSAGetLastError() == WSAEWOULDBLOCK) {
         Deadline deadline(timeout_);
         int error = 0;
         int length = sizeof error;
         if (!wait_for(socket, true, deadline)) {
-          fault = Fault::NoAnswer;
+          outcome = Fault::NoAnswer;
         } else if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 &&
                    error == 0) {
-          fault = Fault::None;
+          outcome = Fault::None;
         }
       }
     }
-    if (fault == Fault::None) {
+    if (outcome == Fault::None) {
       socket_ = socket;
     } else {
       ::closesocket(socket);
     }
-    return fault;
+    return outcome;
   }
 
   bool fail(Fault fault) {

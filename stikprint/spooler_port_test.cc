@@ -44,9 +44,10 @@ BOOL WINAPI start_page(HANDLE) {
 }
 BOOL WINAPI write(HANDLE, LPVOID data, DWORD size, LPDWORD written) {
   std::size_t left = spooler.room - spooler.job.size();
-  *written = static_cast<DWORD>(size < left ? size : left);
+  bool fits = size <= left;
+  *written = fits ? size : static_cast<DWORD>(left);
   spooler.job.append(static_cast<const char*>(data), *written);
-  return *written == size;
+  return fits ? TRUE : FALSE;
 }
 BOOL WINAPI end_page(HANDLE) {
   spooler.calls.push_back("end page");
