@@ -7,7 +7,8 @@
 # serves a raw queue "labels" that sends to a listener on 127.0.0.1, which a
 # command for a network printer's raw port reaches straight.  Commands for a
 # printer's device (/dev/usb/lp0, /dev/lp0) need a printer, and are said to
-# be not tried.  Nothing of the system's or the user's changes: the CUPS
+# be not tried.  stikprint reaches the listener straight (socket://) and
+# through the queue (cups:labels).  Nothing of the system's or the user's changes: the CUPS
 # clients keep their settings in the test's folder (HOME points there), and
 # the user's own are checked at the end to be as they were.  Skipped, and
 # says so, where CUPS is not installed or no cupsd can be started.
@@ -123,7 +124,7 @@ mapfile -t commands < <(awk '
 
 # A command that pipes a program's output to the printer, and one that
 # writes it to a file first and prints the file.
-piped='^(.*[^ ]) *[|] *(lp|lpr|nc) '
+piped='^(.*[^ ]) *[|] *(lp|lpr|nc|stikprint) '
 filed='^(.*)&& *lp .* ([^ ]+)$'
 status=0
 jobs_sent=0
@@ -131,6 +132,7 @@ tried=0
 for encoded in "${commands[@]}"; do
   command=$(printf '%b' "$encoded")
   command=${command//192.0.2.10 9100/127.0.0.1 $port}
+  command=${command//192.0.2.10:9100/127.0.0.1:$port}
   if [[ $command == *"/dev/usb/lp0"* || $command == *"/dev/lp0"* ]]; then
     echo "not tried (needs a printer's device): $command"
     continue

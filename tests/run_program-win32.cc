@@ -119,7 +119,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   state_->err = capture_file();
   if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("cannot make a capture file");
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  state_->in = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+  state_->in = CreateFileA(options.stdin_path.empty() ? "NUL" : options.stdin_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                            nullptr);
   HANDLE out = inheritable(state_->out);
   if (options.output == Output::File) {

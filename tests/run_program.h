@@ -67,6 +67,9 @@ struct RunOptions {
   // Standard input closed when the program starts, instead of the null
   // device (POSIX only).
   bool stdin_closed = false;
+  // Standard input from this file, when it is not empty, instead of the
+  // null device.
+  std::string stdin_path;
   // Pass argv exactly, argument zero included, instead of the program path
   // followed by args (POSIX only).
   bool raw_argv = false;
