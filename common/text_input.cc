@@ -101,8 +101,9 @@ int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
 // end would cost more than the line: the newlines of the block are marked
 // in one pass, and each line is passed over by looking up its first byte.
 bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t size) {
-  // A line read in part, or over a carriage return or the end of the
-  // block, is left to take_line, as is one that reading in pieces would cut.
+  // A line read in part, one with a carriage return inside it (but for
+  // one just before its newline), and one across the end of the block are
+  // left to take_line.
   const bool whole = long_lines_ == LongLines::Whole;
   const std::size_t kept = size - 1;  // the characters a line can keep
   if (!at_line_start_ || (!whole && kept == 0)) return false;
@@ -116,6 +117,7 @@ bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t
   std::size_t at = next_;
   std::uint64_t lines = 0;
   std::size_t last_length = 0;  // of the last line passed over
+  bool in_line = false;         // the skipping stopped inside a line
   std::size_t word = at / 64;
   std::size_t word_start = word * 64;
   std::uint64_t bits = newlines_[word] & (~std::uint64_t{0} << (at % 64));
@@ -136,7 +138,22 @@ bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t
       if (newline != limit + 1) break;
       --length;
     }
-    if (length > longest) break;
+    if (length > longest) {
+      // In pieces, a longer line is passed over a piece of kept characters
+      // at a time, for as long as each piece begins with a character that
+      // skip marks; a carriage return within it is left to take_line.
+      if (crlf) break;
+      std::size_t piece = at + kept;
+      while (skip[static_cast<unsigned char>(buffer_[piece])] && newline - piece > longest) piece += kept;
+      if (!skip[static_cast<unsigned char>(buffer_[piece])]) {
+        // The skipping stops inside the line, at the piece that begins with
+        // a character skip does not mark.
+        at = piece;
+        ++lines;
+        in_line = true;
+        break;
+      }
+    }
     last_length = length;
     ++lines;
     at = newline + 1;
@@ -150,7 +167,8 @@ bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t
   if (lines == 0) return false;
   next_ = at;
   line_number_ += lines;
-  cut_ = last_length > kept;
+  cut_ = whole && last_length > kept;
+  at_line_start_ = !in_line;
   return true;
 }
 
