@@ -1,6 +1,9 @@
 #include "common/text_input.h"
 
+#include <bit>
 #include <cstring>
+
+#include "common/newline_marks.h"
 
 namespace {
 
@@ -21,11 +24,13 @@ void TextInput::attach(ByteSource& source, LongLines long_lines) {
   at_line_start_ = true;
   next_ = end_ = carriage_return_ = 0;
   finished_ = failed_ = stopped_ = false;
+  newlines_from_ = kNoMarks;
 }
 
 bool TextInput::fill() {
   long got = finished_ || stopped_ || source_ == nullptr ? 0 : source_->read(buffer_, sizeof buffer_);
   next_ = 0;
+  newlines_from_ = kNoMarks;
   if (got <= 0) {
     // Whatever the buffer held is used up; nothing of it may be taken again.
     end_ = carriage_return_ = 0;
@@ -101,8 +106,83 @@ int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
   for (;;) {
     int first = peek();
     if (first < 0 || !skip[static_cast<std::size_t>(first)]) return first;
-    take_line(nullptr, size);
+    if (!skip_marked_lines(skip, size)) take_line(nullptr, size);
   }
+}
+
+// A file of comments is mostly short lines, where a search for each line's
+// end would cost more than the line: the newlines of the block are marked
+// in one pass, and each line is passed over by looking up its first byte.
+bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t size) {
+  // A line read in part, one with a carriage return inside it (but for
+  // one just before its newline), and one across the end of the block are
+  // left to take_line.
+  const bool whole = long_lines_ == LongLines::Whole;
+  const std::size_t kept = size - 1;  // the characters a line can keep
+  if (!at_line_start_ || (!whole && kept == 0)) return false;
+  if (newlines_from_ == kNoMarks || next_ / 64 < newlines_from_) {
+    newlines_from_ = next_ / 64;
+    mark_newlines(buffer_ + newlines_from_ * 64, end_ - newlines_from_ * 64, newlines_ + newlines_from_);
+  }
+  // The longest line, before its newline, that is passed over here.
+  const std::size_t longest = whole ? SIZE_MAX : kept - 1;
+  std::size_t limit = carriage_return_;  // the lines end before it, or with a CR LF there
+  std::size_t at = next_;
+  std::uint64_t lines = 0;
+  std::size_t last_length = 0;  // of the last line passed over
+  bool in_line = false;         // the skipping stopped inside a line
+  std::size_t word = at / 64;
+  std::size_t word_start = word * 64;
+  std::uint64_t bits = newlines_[word] & (~std::uint64_t{0} << (at % 64));
+  for (;;) {
+    while (bits == 0) {
+      word_start += 64;
+      if (word_start >= end_) break;
+      bits = newlines_[word_start / 64];
+    }
+    if (bits == 0) break;
+    const std::size_t newline = word_start + static_cast<std::size_t>(std::countr_zero(bits));
+    bits &= bits - 1;
+    std::size_t length = newline - at;  // the characters before the newline
+    // A carriage return just before the newline is dropped, as everywhere;
+    // one within the line is left to take_line.
+    const bool crlf = newline > limit;
+    if (crlf) {
+      if (newline != limit + 1) break;
+      --length;
+    }
+    if (length > longest) {
+      // In pieces, a longer line is passed over a piece of kept characters
+      // at a time, for as long as each piece begins with a character that
+      // skip marks; a carriage return within it is left to take_line.
+      if (crlf) break;
+      std::size_t piece = at + kept;
+      while (skip[static_cast<unsigned char>(buffer_[piece])] && newline - piece > longest) piece += kept;
+      if (!skip[static_cast<unsigned char>(buffer_[piece])]) {
+        // The skipping stops inside the line, at the piece that begins with
+        // a character skip does not mark.
+        at = piece;
+        ++lines;
+        in_line = true;
+        break;
+      }
+    }
+    last_length = length;
+    ++lines;
+    at = newline + 1;
+    if (crlf) {
+      next_ = at;
+      find_carriage_return();
+      limit = carriage_return_;
+    }
+    if (at == limit || !skip[static_cast<unsigned char>(buffer_[at])]) break;
+  }
+  if (lines == 0) return false;
+  next_ = at;
+  line_number_ += lines;
+  cut_ = whole && last_length > kept;
+  at_line_start_ = !in_line;
+  return true;
 }
 
 bool TextInput::take_run(char* line, std::size_t& length, std::size_t room) {

@@ -91,6 +91,20 @@ class TextInput final : public LineSource {
   bool fill();
   // Finds the next carriage return in the buffer from next_ on.
   void find_carriage_return();
+  // Passes over, as skip_lines does, the lines that lie whole in the buffer
+  // before the next carriage return and would be taken whole, from the one
+  // at next_ (which skip marks) on, stopping at the first that skip does
+  // not mark; returns false, having passed over none, when the line at
+  // next_ is not one of them.
+  bool skip_marked_lines(const std::array<bool, 256>& skip, std::size_t size);
+
+  // A bit for each byte of the buffer that is a newline (bit i % 64 of word
+  // i / 64), found on the first skip in a block, from the word that next_
+  // was in then: the marks hold from word newlines_from_ on, and none do
+  // while it is kNoMarks.
+  static constexpr std::size_t kNoMarks = SIZE_MAX;
+  std::size_t newlines_from_ = kNoMarks;
+  std::uint64_t newlines_[kBlockSize / 64] = {};
 
   ByteSource* source_ = nullptr;
   LongLines long_lines_ = LongLines::InPieces;

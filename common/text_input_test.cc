@@ -269,6 +269,82 @@ TEST(TextInputTest, ReadLineViewCopiesOnlyWhatItMust) {
   for (bool copied : {true, false, false, true, false}) EXPECT_EQ(in_line(in.read_line_view(line, sizeof line)), copied);
 }
 
+// skip_lines passes over a run of lines in one go, from marks of the
+// newlines in the block; it must land where passing over them one at a time
+// with peek and skip_line does, with the same line number and cut, whatever
+// the lengths (a newline at every place in a word of marks and at the end of
+// one), carriage returns, Ctrl-Z, pieces, bytes and reads.
+TEST(TextInputTest, SkippingARunOfLinesAgreesWithSkippingThemOneByOne) {
+  std::string sweep;  // comment lines of 0 to 140 characters after the ';'
+  for (std::size_t length = 0; length <= 140; ++length) sweep += ";" + std::string(length, 'c') + "\n";
+  std::string crlf_sweep;
+  for (std::size_t length = 0; length <= 70; ++length) crlf_sweep += ";" + std::string(length, '\x80') + "\r\n";
+  // The same, each line followed by one that stops the skipping, so that
+  // each is the last one passed over.
+  std::string stopped_sweep;
+  for (std::size_t length = 0; length <= 70; ++length) {
+    stopped_sweep += ";" + std::string(length, 'c') + "\nq\n;" + std::string(length, '\x80') + "\r\nq\n";
+  }
+  // Lines of 14 bytes, across the end of the first block and on into the
+  // next, with a line that stops the skipping in each.
+  std::string across;
+  while (across.size() < TextInput::kBlockSize + 500) across += "; comment 0123\n";
+  across += "q\n";
+  while (across.size() < 2 * TextInput::kBlockSize + 100) across += ";\xff\x01" + std::string(11, '\0') + "\n";
+  const std::string texts[] = {
+      sweep + "q last\n",
+      stopped_sweep,
+      crlf_sweep + "q\n" + sweep,
+      across,
+      // A carriage return inside a line, one alone, lines at the cut.
+      ";a\rb\n;\r\r\n\r;c\n;" + std::string(14, 'd') + "\n;" + std::string(15, 'e') + "\r\n;" + std::string(16, 'f') +
+          "\n;" + std::string(300, 'g') + "\n;" + std::string(14, 'h') + "\r\r\nq\n",
+      ";one\n;two\x1A;three\nq\n",
+      ";\n;\n;\n;no newline",
+      "q\n;\nq",
+  };
+  std::array<bool, 256> comments{};
+  comments[';'] = true;
+  std::array<bool, 256> all_but_q{};
+  all_but_q.fill(true);
+  all_but_q['q'] = false;
+  for (const std::string& text : texts) {
+    for (LongLines long_lines : {LongLines::InPieces, LongLines::Whole}) {
+      for (std::size_t size : {std::size_t{16}, std::size_t{200}}) {
+        for (std::size_t chunk : {std::size_t{5}, std::size_t{64}, TextInput::kBlockSize}) {
+          for (const std::array<bool, 256>* skip : {&comments, &all_but_q}) {
+            MemorySource run_source(text, chunk);
+            TextInput run;
+            run.attach(run_source, long_lines);
+            MemorySource one_source(text, chunk);
+            TextInput one;
+            one.attach(one_source, long_lines);
+            std::string where = "text of " + std::to_string(text.size()) + " bytes, size " + std::to_string(size) +
+                                ", chunk " + std::to_string(chunk) + (long_lines == LongLines::Whole ? ", whole" : "");
+            char line[200];
+            // Skip, read a line, and again, to the end.
+            for (int step = 0; step < 1000; ++step) {
+              int stop = run.skip_lines(*skip, size);
+              int expected = one.peek();
+              while (expected >= 0 && (*skip)[static_cast<std::size_t>(expected)]) {
+                one.skip_line(size);
+                expected = one.peek();
+              }
+              ASSERT_EQ(stop, expected) << where << ", step " << step;
+              ASSERT_EQ(run.line_number(), one.line_number()) << where << ", step " << step;
+              ASSERT_EQ(run.line_cut(), one.line_cut()) << where << ", step " << step;
+              std::size_t length = run.read_line(line, size);
+              std::string read(line, length);
+              ASSERT_EQ(read, std::string(line, one.read_line(line, size))) << where << ", step " << step;
+              if (length == 0) break;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(TextInputTest, AReadErrorEndsTheTextAndDropsThePartLine) {
   MemorySource source("whole\npart of a line", 3);
   source.fail_at = 12;

@@ -1,21 +1,42 @@
 #include "common/text_output.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 
-// A byte at a time: labels are dense in newlines (a copy with many blank
-// lines is little else), where searching for the next one would cost more
-// than it saves, and each text is expanded once however often it is written.
+#include "common/byte_words.h"
+
+// Eight bytes at a time: a label is dense in newlines (a copy with many
+// blank lines is little else), so they are counted where they stand rather
+// than searched for one by one.
 std::size_t expanded_size(std::string_view text) {
-  return text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  const char* data = text.data();
+  const std::size_t size = text.size();
+  std::size_t newlines = 0;
+  std::size_t at = 0;
+  for (; at + byte_words::kWordBytes <= size; at += byte_words::kWordBytes) {
+    newlines += byte_words::count_marked(byte_words::bytes_equal(byte_words::load(data + at), '\n'));
+  }
+  for (; at < size; ++at) newlines += data[at] == '\n' ? 1U : 0U;
+  return size + newlines;
 }
 
+// The text between newlines is copied whole; a run of newlines, such as a
+// label's blank lines, is written out pair by pair with no search between.
 std::size_t expand_newlines(std::string_view text, char* out) {
+  const char* from = text.data();
+  const char* const end = from + text.size();
   char* o = out;
-  for (char c : text) {
-    if (c == '\n') *o++ = '\r';
-    *o++ = c;
+  while (from != end) {
+    const char* newline = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+    const char* stop = newline != nullptr ? newline : end;
+    std::memcpy(o, from, static_cast<std::size_t>(stop - from));
+    o += stop - from;
+    from = stop;
+    for (; from != end && *from == '\n'; ++from) {
+      o[0] = '\r';
+      o[1] = '\n';
+      o += 2;
+    }
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -28,10 +49,15 @@ void TextOutput::attach(ByteSink& sink) {
 }
 
 void TextOutput::put(std::string_view text) {
-  // Worst case every byte is a newline and doubles; take the text in slices
-  // that are sure to fit in the room left.
+  // A text that would fit in the room left even were it all newlines is
+  // expanded there at once.  Others are taken in slices that are sure to
+  // fit, the block filled before it goes.
   while (!text.empty()) {
     std::size_t room = kBlockSize - used_;
+    if (text.size() <= room / 2) {
+      used_ += expand_newlines(text, buffer_ + used_);
+      return;
+    }
     if (room < 2) {
       flush();
       continue;
@@ -45,11 +71,8 @@ void TextOutput::put(std::string_view text) {
 
 void TextOutput::put_raw(std::string_view bytes) {
   while (!bytes.empty()) {
+    if (used_ == kBlockSize) flush();
     std::size_t room = kBlockSize - used_;
-    if (room == 0) {
-      flush();
-      continue;
-    }
     std::size_t slice = bytes.size() < room ? bytes.size() : room;
     std::memcpy(buffer_ + used_, bytes.data(), slice);
     used_ += slice;
@@ -57,55 +80,68 @@ void TextOutput::put_raw(std::string_view bytes) {
   }
 }
 
+char* TextOutput::reserve(std::size_t size) {
+  if (size > kBlockSize) return nullptr;
+  if (size > kBlockSize - used_) flush();
+  return buffer_ + used_;
+}
+
+void TextOutput::commit(std::size_t size) { used_ += size <= kBlockSize - used_ ? size : kBlockSize - used_; }
+
 void TextOutput::put_number(long long value) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
   put(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
 }
 
-void TextOutput::append_copies(std::string_view text, std::size_t size, std::uint64_t count) {
-  if (count == 0) return;
-  char* first = buffer_ + used_;
-  expand_newlines(text, first);
-  used_ += size;
+std::uint64_t TextOutput::repeat_last(std::size_t size, std::uint64_t count) {
+  std::uint64_t fit = (kBlockSize - used_) / size;
+  std::uint64_t more = count < fit ? count : fit;
   // Double the run of copies until enough are there.
+  const char* first = buffer_ + used_ - size;
   std::uint64_t have = 1;
-  while (have < count) {
-    std::uint64_t more = have < count - have ? have : count - have;
-    std::size_t bytes = static_cast<std::size_t>(more) * size;
+  while (have <= more) {
+    std::uint64_t now = have < more + 1 - have ? have : more + 1 - have;
+    std::size_t bytes = static_cast<std::size_t>(now) * size;
     std::memcpy(buffer_ + used_, first, bytes);
     used_ += bytes;
-    have += more;
+    have += now;
   }
+  return more;
 }
 
 void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
   if (text.empty() || count == 0) return;
-  std::size_t size = expanded_size(text);
-  if (!repeats_in_blocks(size)) {
-    while (count-- > 0 && !lost_) put(text);
-    return;
+  // Most texts go out once, into a block with room for them even were they
+  // all newlines: expanded there, they need no count of their newlines
+  // first.  Another is counted, and goes into the block being filled only
+  // if a whole copy fits.
+  if (text.size() > (kBlockSize - used_) / 2) {
+    std::size_t size = expanded_size(text);
+    if (!repeats_in_blocks(size)) {
+      while (count-- > 0 && !lost_) put(text);
+      return;
+    }
+    if (size > kBlockSize - used_) flush();
   }
-  // Top up the block that is being filled, then send it.
-  std::uint64_t fit = (kBlockSize - used_) / size;
-  std::uint64_t now = fit < count ? fit : count;
-  append_copies(text, size, now);
-  count -= now;
+  // One copy, then as many more as fit, copied from it; then the block goes.
+  std::size_t size = expand_newlines(text, buffer_ + used_);
+  used_ += size;
+  count -= 1 + repeat_last(size, count - 1);
   if (count == 0) return;
   flush();
-  // A block of whole copies goes out as often as it is needed; the rest stays
-  // buffered for what follows.
-  std::uint64_t per_block = kBlockSize / size;
-  if (count >= per_block) {
-    append_copies(text, size, per_block);
-    while (count >= per_block && !lost_) {
-      write_block(buffer_, used_);
-      count -= per_block;
-    }
-    used_ = 0;
-    if (lost_) return;
+  // A block of whole copies goes out as often as it is needed; what is left
+  // over stays buffered at its start for what follows.
+  const std::uint64_t per_block = kBlockSize / size;
+  const bool whole_blocks = count >= per_block;
+  used_ = expand_newlines(text, buffer_);
+  repeat_last(size, (whole_blocks ? per_block : count) - 1);
+  while (count >= per_block && !lost_) {
+    write_block(buffer_, used_);
+    count -= per_block;
   }
-  append_copies(text, size, count);
+  // Once the output is lost, no copy of a block that was not sent is kept.
+  used_ = whole_blocks && lost_ ? 0 : static_cast<std::size_t>(count) * size;
 }
 
 void TextOutput::write_block(const char* data, std::size_t size) {

@@ -39,6 +39,12 @@ class TextOutput {
   // Writes text count times over.  The text is expanded once and the copies
   // go out in whole blocks, so a large count costs little more than its bytes.
   void put_repeated(std::string_view text, std::uint64_t count);
+  // Room for size bytes (at most kBlockSize) at the end of what is buffered,
+  // the block sent first if it lacks the room, for a caller that lays out
+  // its text, CR LF and all, where it is to go out; commit then adds the
+  // bytes it wrote there.  nullptr for a size larger than a block.
+  char* reserve(std::size_t size);
+  void commit(std::size_t size);
 
   // Hands what is buffered to the sink.
   void flush();
@@ -61,9 +67,9 @@ class TextOutput {
 
  private:
   void write_block(const char* data, std::size_t size);
-  // Appends count copies of text, whose expanded size is expanded_size and
-  // which must fit in the room left.
-  void append_copies(std::string_view text, std::size_t expanded_size, std::uint64_t count);
+  // Appends up to count copies of the size bytes that end the buffer, as
+  // many as fit in the room left, and returns how many.
+  std::uint64_t repeat_last(std::size_t size, std::uint64_t count);
 
   ByteSink* sink_ = nullptr;
   std::size_t used_ = 0;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/memory_streams.h"
 #include "tests/support/texts.h"
@@ -66,6 +69,64 @@ TEST(TextOutputTest, RepeatedTextMatchesRepeatedPuts) {
       }
     }
   }
+}
+
+// Newlines are counted eight bytes at a time and the text between them
+// copied whole: a newline, or a run of them, at every place of a word and
+// at either end, among bytes of every value, is expanded and counted as a
+// byte at a time would.
+TEST(TextOutputTest, NewlinesAreExpandedWhereverTheyStand) {
+  std::string others;
+  for (int c = 0; c < 256; ++c) {
+    if (c != '\n') others += static_cast<char>(c);
+  }
+  std::vector<std::string> texts = {"", "\n", std::string(100, '\n'), others, others + "\n" + others};
+  for (std::size_t size = 1; size <= 20; ++size) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (std::size_t run : {1, 2, 9}) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i) text += others[(i * 53 + at) % others.size()];
+        text.replace(at, std::min(run, size - at), std::min(run, size - at), '\n');
+        texts.push_back(text);
+      }
+    }
+  }
+  for (const std::string& text : texts) {
+    std::string expected = crlf(text);
+    EXPECT_EQ(expanded_size(text), expected.size()) << case_name_of(text);
+    std::string out(2 * text.size() + 1, '#');
+    std::size_t written = expand_newlines(text, out.data());
+    EXPECT_EQ(out.substr(0, written), expected) << case_name_of(text);
+    EXPECT_EQ(out.substr(written), std::string(out.size() - written, '#')) << case_name_of(text);
+  }
+}
+
+// Raw bytes go out as they stand, filling each block before it goes, and a
+// caller that lays out its own text in the block gets room that never runs
+// past it.
+TEST(TextOutputTest, RawBytesAndReservedRoomGoOutAsWritten) {
+  MemorySink sink;
+  auto out = std::make_unique<TextOutput>(sink);
+  out->put_raw("a\nb\r\n");
+  std::string big(TextOutput::kBlockSize + 10, '\n');
+  out->put_raw(big);
+  EXPECT_EQ(sink.writes, 1);
+  EXPECT_EQ(sink.bytes.size(), TextOutput::kBlockSize);
+  EXPECT_EQ(out->position(), 5 + big.size());
+  // Room that is there is used in place; room that is not sends the block.
+  char* room = out->reserve(5);
+  ASSERT_NE(room, nullptr);
+  std::memcpy(room, "xy\r\n", 4);
+  out->commit(4);
+  EXPECT_EQ(sink.writes, 1);
+  room = out->reserve(TextOutput::kBlockSize);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(sink.writes, 2);
+  room[0] = 'z';
+  out->commit(1);
+  EXPECT_EQ(out->reserve(TextOutput::kBlockSize + 1), nullptr);
+  EXPECT_TRUE(out->finish());
+  EXPECT_EQ(sink.bytes, "a\nb\r\n" + big + "xy\r\nz");
 }
 
 TEST(TextOutputTest, AfterALostWriteNothingMoreIsTried) {

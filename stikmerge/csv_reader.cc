@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/byte_words.h"
 #include "common/utf8.h"
 
 namespace {
@@ -9,6 +10,22 @@ namespace {
 constexpr std::size_t kByteOrderMarkSize = kByteOrderMark.size();
 
 bool is_line_break(int c) { return c == '\n' || c == '\r'; }
+
+// The place of the first byte from at on, before end, that ends a plain run:
+// CR, LF, or other, the one more byte that does (the separator or the
+// quote), as stops marks them all.  Fields are mostly plain text of a few
+// words: they are looked at eight bytes at a time, the last few of the
+// buffer one by one.
+std::size_t plain_run_end(const char* data, std::size_t at, std::size_t end, char other, const bool* stops) {
+  using namespace byte_words;
+  for (; end - at >= kWordBytes; at += kWordBytes) {
+    Word word = load(data + at);
+    Word marks = bytes_equal(word, '\n') | bytes_equal(word, '\r') | bytes_equal(word, other);
+    if (marks != 0) return at + first_marked(marks);
+  }
+  while (at < end && !stops[static_cast<unsigned char>(data[at])]) ++at;
+  return at;
+}
 
 }  // namespace
 
@@ -49,8 +66,9 @@ void CsvRecord::add_run(std::size_t i, const char* data, std::size_t size, std::
 void CsvReader::take_plain_run(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed,
                                bool quoted) {
   const bool* stops = stops_[quoted ? 1 : 0];
-  std::size_t at = next_;
-  while (at < end_ && !stops[static_cast<unsigned char>(buffer_[at])]) ++at;
+  // With no separator, a field unquoted ends only at a line break.
+  const char other = quoted ? '"' : has_separator_ ? separator_ : '\n';
+  std::size_t at = plain_run_end(buffer_, next_, end_, other, stops);
   if (at == next_) return;
   into.add_run(field, buffer_ + next_, at - next_, kept, allowed);
   next_ = at;

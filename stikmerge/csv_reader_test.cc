@@ -142,6 +142,44 @@ TEST(CsvReaderTest, RunsOfTextStopWhereTheyMust) {
   }
 }
 
+// A field's plain text is scanned eight bytes at a time for the bytes that
+// end it: the separator, the quote within quotes, CR and LF, each of them
+// found at every place of a word and of a read, among text of bytes that
+// are none of them but come near (NUL, 0x80 and up, the same bytes with the
+// high bit set, their neighbours).
+TEST(CsvReaderTest, EveryByteThatEndsARunIsFoundWhereverItFalls) {
+  const std::string filler("\x80\xff\x00\x0b\x0c\x0e+-!#\xac\xa2\x8a\x8d\xbb\x89:", 17);
+  for (char sep : {',', ';', '\t'}) {
+    const std::string s(1, sep);
+    for (std::size_t length = 1; length <= 2 * filler.size(); ++length) {
+      std::string text;  // the run before the byte that ends it
+      for (std::size_t i = 0; i < length; ++i) text += filler[(i * 5 + length) % filler.size()];
+      const std::string after = filler.substr(length % 5, 9);
+      struct Case {
+        std::string record;
+        Events events;
+      };
+      const Case cases[] = {
+          {text + s + after + "\n", {"2: " + text + "|" + after}},
+          {text + "\n" + after + "\n", {"2: " + text + "|", "3: " + after + "|"}},
+          {text + "\r" + after + "\n", {"2: " + text + "|", "3: " + after + "|"}},
+          {text + "\r\n" + after, {"2: " + text + "|", "3: " + after + "|"}},
+          {"\"" + text + "\"\"" + after + "\"" + s + "z\n", {"2: " + text + "\"" + after + "|z"}},
+          {"\"" + text + "\r\n" + after + "\"" + s + "z\n", {"2: " + text + " " + after + "|z"}},
+          {"\"" + text + s + after + "\"\n", {"2: " + text + s + after + "|"}},
+      };
+      for (const Case& c : cases) {
+        Events expected{"header 1: A|B"};
+        expected.insert(expected.end(), c.events.begin(), c.events.end());
+        for (std::size_t chunk : {1, 3, 8, 9, 4096}) {
+          ASSERT_EQ(events_of("A" + s + "B\n" + c.record, chunk), expected)
+              << "separator " << int{sep} << ", run of " << length << ", chunk " << chunk;
+        }
+      }
+    }
+  }
+}
+
 TEST(CsvReaderTest, SettlesTheSeparatorOrTakesTheOneGiven) {
   struct Expected {
     std::string header;
