@@ -96,8 +96,10 @@ std::size_t TextInput::skip_blanks() {
     // The blanks begin the line, which is counted as it begins.
     line_number_ += at_line_start_ ? 1U : 0U;
     at_line_start_ = false;
-    ++next_;
-    ++count;
+    // Those that lie in the buffer before a carriage return go at once.
+    std::size_t from = next_;
+    while (next_ < carriage_return_ && (buffer_[next_] == ' ' || buffer_[next_] == '\t')) ++next_;
+    count += next_ - from;
   }
   return count;
 }

@@ -144,6 +144,26 @@ void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
   used_ = whole_blocks && lost_ ? 0 : static_cast<std::size_t>(count) * size;
 }
 
+void TextOutput::repeat_committed(std::size_t size, std::uint64_t more) {
+  if (size == 0 || more == 0 || size > used_) return;
+  std::uint64_t count = more - repeat_last(size, more);
+  if (count == 0) return;
+  // The block goes, ending in a whole copy, which then begins the next.
+  std::size_t end = used_;
+  write_block(buffer_, used_);
+  std::memmove(buffer_, buffer_ + end - size, size);
+  used_ = size;
+  const std::uint64_t per_block = kBlockSize / size;
+  const bool whole_blocks = count >= per_block;
+  repeat_last(size, (whole_blocks ? per_block : count) - 1);
+  while (count >= per_block && !lost_) {
+    write_block(buffer_, used_);
+    count -= per_block;
+  }
+  // Once the output is lost, no copy of a block that was not sent is kept.
+  used_ = whole_blocks && lost_ ? 0 : static_cast<std::size_t>(count) * size;
+}
+
 void TextOutput::write_block(const char* data, std::size_t size) {
   handed_ += size;
   if (lost_ || size == 0) return;

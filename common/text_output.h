@@ -45,6 +45,9 @@ class TextOutput {
   // bytes it wrote there.  nullptr for a size larger than a block.
   char* reserve(std::size_t size);
   void commit(std::size_t size);
+  // Writes the size bytes that end what was committed more times over, in
+  // whole blocks as put_repeated does; size is at most a block.
+  void repeat_committed(std::size_t size, std::uint64_t more);
 
   // Hands what is buffered to the sink.
   void flush();

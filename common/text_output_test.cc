@@ -71,6 +71,39 @@ TEST(TextOutputTest, RepeatedTextMatchesRepeatedPuts) {
   }
 }
 
+// Bytes laid out in the block and committed, then repeated from there, go
+// out as the same bytes put as often, whatever the block held before and
+// wherever the copies fall across blocks.
+TEST(TextOutputTest, CommittedBytesRepeatAsRepeatedPuts) {
+  const std::string units[] = {"x", "ab\r\n", std::string(1000, '-') + "\r\n", std::string(70000, 'w'),
+                               std::string(TextOutput::kBlockSize, 'q')};
+  for (const std::string& unit : units) {
+    for (std::uint64_t count : {1ULL, 2ULL, 3ULL, 40ULL}) {
+      for (std::size_t before : {std::size_t{0}, std::size_t{5}, TextOutput::kBlockSize - 3}) {
+        MemorySink laid_sink;
+        auto laid = std::make_unique<TextOutput>(laid_sink);
+        MemorySink plain_sink;
+        auto plain = std::make_unique<TextOutput>(plain_sink);
+        std::string prefix(before, 'p');
+        laid->put_raw(prefix);
+        plain->put_raw(prefix);
+        char* room = laid->reserve(unit.size());
+        ASSERT_NE(room, nullptr);
+        std::memcpy(room, unit.data(), unit.size());
+        laid->commit(unit.size());
+        laid->repeat_committed(unit.size(), count - 1);
+        for (std::uint64_t i = 0; i < count; ++i) plain->put_raw(unit);
+        laid->put_raw("end");
+        plain->put_raw("end");
+        ASSERT_TRUE(laid->finish());
+        ASSERT_TRUE(plain->finish());
+        ASSERT_EQ(laid_sink.bytes, plain_sink.bytes)
+            << "unit size " << unit.size() << ", count " << count << ", after " << before;
+      }
+    }
+  }
+}
+
 // Newlines are counted eight bytes at a time and the text between them
 // copied whole: a newline, or a run of them, at every place of a word and
 // at either end, among bytes of every value, is expanded and counted as a

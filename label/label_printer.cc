@@ -24,16 +24,26 @@ void LabelPrinter::start(TextOutput& labels, RunLog* log, const StockLayout& lay
   tally_.start(labels, first_label);
 }
 
-std::string_view LabelPrinter::render_copy(std::span<const LaidRow> rows) {
-  std::size_t size = 0;
+std::size_t LabelPrinter::copy_size(std::span<const LaidRow> rows) const {
+  std::size_t size = 2 * layout_.label.blanks;
+  for (const LaidRow& row : rows) size += row.text.size() + (row.ends_line ? 2 : 0);
+  return size;
+}
+
+void LabelPrinter::lay_out_copy(std::span<const LaidRow> rows, char* out) const {
   for (const LaidRow& row : rows) {
     // A row never laid out (a file with no label) has no text at all.
-    if (!row.text.empty()) std::memcpy(copy_ + size, row.text.data(), row.text.size());
-    size += row.text.size();
-    if (row.ends_line) copy_[size++] = '\n';
+    if (!row.text.empty()) std::memcpy(out, row.text.data(), row.text.size());
+    out += row.text.size();
+    if (row.ends_line) {
+      *out++ = '\r';
+      *out++ = '\n';
+    }
   }
-  std::memset(copy_ + size, '\n', layout_.label.blanks);
-  return {copy_, size + layout_.label.blanks};
+  for (std::size_t blank = 0; blank < layout_.label.blanks; ++blank) {
+    *out++ = '\r';
+    *out++ = '\n';
+  }
 }
 
 int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t count, long long next_label) {
@@ -48,12 +58,18 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
   if (count > 0 && layout_.across > 1) {
     place_copies(rows, count);
   } else if (count > 0) {
-    std::string_view copy = render_copy(rows);
+    // The copy is laid out once, CR LF and all, where it goes out, and
+    // repeated from there.
+    std::size_t size = copy_size(rows);
     copies_start_ = labels_->position();
-    copy_bytes_ = expanded_size(copy);
+    copy_bytes_ = size;
     copies_before_ = printed_;
     copies_ = count;
-    labels_->put_repeated(copy, static_cast<std::uint64_t>(count));
+    if (size > 0) {
+      lay_out_copy(rows, labels_->reserve(size));
+      labels_->commit(size);
+      labels_->repeat_committed(size, static_cast<std::uint64_t>(count) - 1);
+    }
   }
   printed_ += count;
   // A label is out once the row that holds its last copy is.

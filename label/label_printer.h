@@ -75,18 +75,20 @@ class LabelPrinter {
   long long copies_out() const;
 
  private:
-  // Builds the text of one copy, rows and blank lines, once for all copies.
-  std::string_view render_copy(std::span<const LaidRow> rows);
+  // The bytes of one copy, rows and blank lines, each line ending in CR LF;
+  // and the copy laid out in them at out.
+  std::size_t copy_size(std::span<const LaidRow> rows) const;
+  void lay_out_copy(std::span<const LaidRow> rows, char* out) const;
   // Places count copies of the label in the row of labels being filled.
   void place_copies(std::span<const LaidRow> rows, int count);
   // Writes the row of labels in the places filled so far.
   void write_row();
 
-  // The longest copy: every row full (81 characters and a line end) and the
-  // most blank lines there can be; a copy is repeated as one text, so its
-  // line ends expanded it must fit one output block.
-  static constexpr std::size_t kMaxCopyText = MAX_LINES * ROW_CAPACITY + kMaxBlanks;
-  static_assert(TextOutput::repeats_in_blocks(2 * kMaxCopyText), "a copy of the largest label must fit one block");
+  // The longest copy: every row full (81 characters and CR LF) and the most
+  // blank lines there can be; a copy is laid out and repeated in the output
+  // block, so it must fit one.
+  static constexpr std::size_t kMaxCopyBytes = MAX_LINES * (ROW_CAPACITY + 1) + 2 * kMaxBlanks;
+  static_assert(kMaxCopyBytes <= TextOutput::kBlockSize, "a copy of the largest label must fit one block");
 
   TextOutput* labels_ = nullptr;
   RunLog* log_ = nullptr;
@@ -105,7 +107,6 @@ class LabelPrinter {
   int filled_ = 0;
   bool counted_ = false;
   LabelTally::Count count_{0, 1};
-  char copy_[kMaxCopyText] = {};
   // The rows of each label in the row of labels.
   char cells_[kMaxAcross][MAX_LINES][ROW_CAPACITY] = {};
   std::size_t cell_sizes_[kMaxAcross][MAX_LINES] = {};
