@@ -4,7 +4,7 @@
 #include "common/program.h"
 #include "stikprint/ports.h"
 #include "stikprint/print_job.h"
-#include "stikprint/program.h"
+#include "stikprint/definition.h"
 
 int main(int argc, char** argv) {
   ProgramStart start = start_program(argc, argv, stikprint::kProgram);

@@ -1,7 +1,7 @@
 #include "stikprint/print_job.h"
 
 #include "common/program.h"
-#include "stikprint/program.h"
+#include "stikprint/definition.h"
 
 namespace stikprint {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/program.h"
-#include "stikprint/program.h"
+#include "stikprint/definition.h"
 #include "tests/support/memory_streams.h"
 #include "tests/support/texts.h"
 

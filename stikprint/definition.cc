@@ -1,4 +1,4 @@
-#include "stikprint/program.h"
+#include "stikprint/definition.h"
 
 #include "stikprint/destination.h"
 

@@ -1,6 +1,6 @@
 // stikprint as a program: its option, its usage text and its defaults.
-#ifndef STIKPRINT_PROGRAM_H
-#define STIKPRINT_PROGRAM_H
+#ifndef STIKPRINT_DEFINITION_H
+#define STIKPRINT_DEFINITION_H
 
 #include <cstdint>
 
