@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -66,15 +65,33 @@ struct Report {
   unsigned long long read;
 };
 
+// A number as the report writes it, thousands separated by commas; false
+// for anything else.
+bool read_grouped(const std::string& text, unsigned long long& value) {
+  if (text.empty() || text.size() % 4 == 0) return false;
+  value = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool comma_place = (text.size() - i) % 4 == 0;
+    if (comma_place != (text[i] == ',')) return false;
+    if (comma_place) continue;
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + static_cast<unsigned long long>(text[i] - '0');
+  }
+  return true;
+}
+
 Report lost_job_report(const std::string& err, const std::string& reason) {
-  std::smatch found;
-  std::regex pattern("^" + reason + "\r\n Printer took ([0-9,]+) of ([0-9,]+) bytes\r\n$");
-  if (!std::regex_match(err, found, pattern)) return Report{false, 0, 0};
-  auto number = [](std::string text) {
-    std::erase(text, ',');
-    return std::stoull(text);
-  };
-  return Report{true, number(found[1]), number(found[2])};
+  const std::string head = reason + "\r\n Printer took ";
+  const std::string tail = " bytes\r\n";
+  if (!err.starts_with(head) || !err.ends_with(tail) || err.size() < head.size() + tail.size()) {
+    return Report{false, 0, 0};
+  }
+  std::string numbers = err.substr(head.size(), err.size() - head.size() - tail.size());
+  std::size_t of = numbers.find(" of ");
+  Report report{of != std::string::npos, 0, 0};
+  report.matched = report.matched && read_grouped(numbers.substr(0, of), report.taken) &&
+                   read_grouped(numbers.substr(of + 4), report.read);
+  return report;
 }
 
 TEST(StikprintTest, UsageAndCommandLines) {
