@@ -1,5 +1,7 @@
 #include "label/run_log.h"
 
+#include <utility>
+
 namespace {
 
 // Writes value in hexadecimal capitals, at least digits of them.
@@ -18,6 +20,7 @@ constexpr std::string_view kTruncationOf = " Truncation of:\n    ";
 }  // namespace
 
 void RunLog::log_parameters(const LabelSettings& settings) {
+  lines_ = settings.lines;
   out_->put(" Label Parameters:  Lines = ");
   out_->put_number(settings.lines);
   out_->put(", Columns = ");
@@ -55,6 +58,11 @@ void RunLog::log_label_note(std::string_view text) {
   out_->put("\n");
 }
 
+void RunLog::log_field_cut(std::string_view text) {
+  ++counts_.fields_cut;
+  log_label_note(text);
+}
+
 void RunLog::log_fault(std::string_view text) {
   label_ = 0;
   out_->put(text);
@@ -62,6 +70,7 @@ void RunLog::log_fault(std::string_view text) {
 }
 
 void RunLog::log_truncation(const LabelRow& row) {
+  ++counts_.rows_cut;
   head_label();
   out_->put(kTruncationOf);
   if (row.kind == RowKind::Verbatim) out_->put("\"");
@@ -71,6 +80,7 @@ void RunLog::log_truncation(const LabelRow& row) {
 }
 
 void RunLog::log_verbatim_cut(std::string_view row) {
+  ++counts_.rows_cut;
   head_label();
   out_->put(kTruncationOf);
   out_->put("\"");
@@ -79,6 +89,7 @@ void RunLog::log_verbatim_cut(std::string_view row) {
 }
 
 void RunLog::log_not_in_code_page(const LabelRow& row) {
+  if (!std::exchange(in_label_.not_in_code_page, true)) ++counts_.labels_not_in_code_page;
   head_label();
   out_->put(" Not in code page ");
   out_->put_number(code_page_);
@@ -98,6 +109,7 @@ void RunLog::log_not_in_code_page(const LabelRow& row) {
 }
 
 void RunLog::log_lines_exceeded(std::span<const LaidRow> rows) {
+  ++counts_.labels_over_lines;
   head_label();
   out_->put(" Number of Lines Exceeded\n");
   for (const LaidRow& row : rows) {
@@ -109,6 +121,7 @@ void RunLog::log_lines_exceeded(std::span<const LaidRow> rows) {
 
 void RunLog::log_empty_label(std::int16_t copies) {
   if (copies <= 0) return;
+  counts_.empty_labels += copies;
   head_label();
   out_->put_repeated(" Attempt to print empty label\n", static_cast<std::uint64_t>(copies));
 }

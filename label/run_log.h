@@ -29,6 +29,20 @@
 #include "common/text_output.h"
 #include "label/label_row.h"
 
+// The entries about labels that a log holds, counted as they are written,
+// for the summary a list printer ends with.
+struct LabelEntryCounts {
+  long long labels_not_in_code_page = 0;  // labels with a row of characters the page lacks
+  long long rows_cut = 0;                 // truncations, of whatever kind
+  long long labels_over_lines = 0;        // labels taller than their lines
+  long long empty_labels = 0;             // an entry for each copy asked of one
+  long long fields_cut = 0;               // fields of a record cut to what a field keeps
+  // Whether there is any of them.
+  bool any() const {
+    return labels_not_in_code_page + rows_cut + labels_over_lines + empty_labels + fields_cut > 0;
+  }
+};
+
 // The words of entries that more than one entry, or a message, begins with.
 inline constexpr std::string_view kCannotRead = " Cannot read ";
 
@@ -51,9 +65,13 @@ class RunLog {
   void begin_label(long long label, std::uint64_t line = 0) {
     label_ = label;
     label_line_ = line;
+    in_label_ = {};
   }
   // An entry of the label's own, a text of one line.
   void log_label_note(std::string_view text);
+  // An entry of the label's own that says a field of its record was cut,
+  // a text of one line.
+  void log_field_cut(std::string_view text);
   // The code page the label file was converted to, for the entries that
   // name it.
   void use_code_page(std::int32_t number) { code_page_ = number; }
@@ -86,6 +104,13 @@ class RunLog {
   void log_resume(long long label);
   void log_labels_printed(long long count);
 
+  // The entries about labels written so far.
+  const LabelEntryCounts& counts() const { return counts_; }
+  // The lines a label has, as the parameter entry gave them, and the code
+  // page the entries name, for the words that count them.
+  std::int32_t label_lines() const { return lines_; }
+  std::int32_t code_page() const { return code_page_; }
+
  private:
   // Writes the heading of the label whose entries begin, once.
   void head_label();
@@ -94,6 +119,12 @@ class RunLog {
   long long label_ = 0;  // the label whose heading is still to come, or 0
   std::uint64_t label_line_ = 0;
   std::int32_t code_page_ = 0;
+  std::int32_t lines_ = 0;
+  LabelEntryCounts counts_;
+  // The kinds counted once a label that the label being logged has had.
+  struct InLabel {
+    bool not_in_code_page = false;
+  } in_label_;
 };
 
 #endif

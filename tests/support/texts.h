@@ -83,6 +83,7 @@ inline std::string list_usage(const std::string& synopsis) {
               "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
               "     -A# is the number of labels across the stock\n"
               "     -G# is the number of columns between labels across\n"
+              "     -P  shows the labels on standard output instead of printing them\n"
               "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
               "   Maximum values are L=20, C=80, A=8\n");
 }
