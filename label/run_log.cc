@@ -20,7 +20,8 @@ constexpr std::string_view kTruncationOf = " Truncation of:\n    ";
 }  // namespace
 
 void RunLog::log_parameters(const LabelSettings& settings) {
-  lines_ = settings.lines;
+  // A negative count lays out no lines.
+  lines_ = settings.lines > 0 ? settings.lines : 0;
   out_->put(" Label Parameters:  Lines = ");
   out_->put_number(settings.lines);
   out_->put(", Columns = ");

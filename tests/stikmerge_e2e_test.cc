@@ -175,7 +175,10 @@ TEST_P(StikmergeRuleTest, PrintsWhatStiklistPrintsForTheFilledRecords) {
   RunResult merged = run_program(stikmerge(), merge_args, scratch.dir());
   EXPECT_EQ(merged.out, listed.out);
   EXPECT_EQ(without_lines(scratch.read("stikmerge.log").value_or("")), list_log);
-  EXPECT_EQ(merged.err, "");
+  // The summary of the log is stiklist's, naming stikmerge's log.
+  std::string summary = listed.err;
+  if (std::size_t at = summary.find("stiklist.log"); at != std::string::npos) summary.replace(at, 8, "stikmerge");
+  EXPECT_EQ(merged.err, summary);
   EXPECT_EQ(merged.status, 0);
 }
 
