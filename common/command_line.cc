@@ -36,6 +36,8 @@ std::int32_t set_option(Options& options, OptionField field, std::int32_t value)
       return options.code_page = narrow;
     case OptionField::Across:
       return options.across = narrow;
+    case OptionField::Preview:
+      return value;
     case OptionField::Gap:
       break;
   }

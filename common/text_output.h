@@ -24,6 +24,9 @@ class TextOutput {
   // Starts writing to sink, with nothing buffered; until a sink is given
   // every write is lost.
   void attach(ByteSink& sink);
+  // The sink written to, or nullptr before one is given: where a stage put
+  // between this stream and its sink writes in turn.
+  ByteSink* sink() const { return sink_; }
 
   // Whether a text whose newlines expanded take size bytes is repeated by
   // put_repeated in whole blocks; a larger one goes out a copy at a time.

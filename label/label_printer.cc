@@ -22,6 +22,12 @@ void LabelPrinter::start(TextOutput& labels, RunLog* log, const StockLayout& lay
   filled_ = 0;
   counted_ = false;
   tally_.start(labels, first_label);
+  if (listener_ != nullptr) listener_->stock(layout_);
+}
+
+void LabelPrinter::listen(PrintListener* listener) {
+  listener_ = listener;
+  if (listener_ != nullptr) listener_->stock(layout_);
 }
 
 std::size_t LabelPrinter::copy_size(std::span<const LaidRow> rows) const {
@@ -56,7 +62,7 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
   // A label of no copies puts nothing out, but the list has passed it all
   // the same, and the tally is told.
   if (count > 0 && layout_.across > 1) {
-    place_copies(rows, count);
+    place_copies(rows, count, next_label - 1);
   } else if (count > 0) {
     // The copy is laid out once, CR LF and all, where it goes out, and
     // repeated from there.
@@ -65,6 +71,13 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
     copy_bytes_ = size;
     copies_before_ = printed_;
     copies_ = count;
+    if (listener_ != nullptr) {
+      PlacedLabels placed{copies_start_, static_cast<std::uint64_t>(count), copy_bytes_, 1, {next_label - 1}, {}};
+      for (std::size_t row = 0; row < rows.size() && row < MAX_LINES; ++row) {
+        if (rows[row].cut_logged) placed.cut_rows[0] |= 1U << row;
+      }
+      listener_->placed(placed);
+    }
     if (size > 0) {
       lay_out_copy(rows, labels_->reserve(size));
       labels_->commit(size);
@@ -82,7 +95,7 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
   return count;
 }
 
-void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count) {
+void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long long label) {
   bool cuts_logged = false;
   for (int copy = 0; copy < count; ++copy) {
     // A label with a label to its right has its columns and no more: a
@@ -91,42 +104,73 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count) {
     bool hemmed = filled_ < layout_.across - 1;
     bool log_cuts = hemmed && !cuts_logged && log_ != nullptr;
     cuts_logged = cuts_logged || hemmed;
+    std::uint32_t cuts = 0;
     std::size_t row = 0;
     for (const LaidRow& laid : rows) {
       std::string_view text = laid.text;
+      bool cut = laid.cut_logged;
       if (hemmed && text.size() > layout_.label.columns) {
         if (log_cuts && !laid.cut_logged) log_->log_verbatim_cut(text);
         text = std::string_view(text.data(), layout_.label.columns);
+        cut = true;
       }
       if (!text.empty()) std::memcpy(cells_[filled_][row], text.data(), text.size());
       cell_sizes_[filled_][row] = text.size();
+      if (cut) cuts |= 1U << row;
       ++row;
     }
+    place_labels_[filled_] = label;
+    place_cuts_[filled_] = cuts;
     ++filled_;
     if (filled_ == layout_.across) write_row();
   }
 }
 
-void LabelPrinter::write_row() {
-  for (std::size_t row = 0; row < layout_.label.lines; ++row) {
-    // The places up to the last with something in this line: those before
-    // it padded to their columns, with the gap after each; the last as it
-    // stands, with no blanks after it, as a row has none of its own.
-    int last = filled_ - 1;
-    while (last >= 0 && cell_sizes_[last][row] == 0) --last;
-    std::size_t size = 0;
-    for (int place = 0; place <= last; ++place) {
-      std::size_t cell = cell_sizes_[place][row];
-      std::memcpy(line_ + size, cells_[place][row], cell);
-      size += cell;
-      if (place == last) break;
-      std::size_t pad = layout_.label.columns - cell + layout_.gap;
-      std::memset(line_ + size, ' ', pad);
-      size += pad;
-    }
-    line_[size++] = '\n';
-    labels_->put(std::string_view(line_, size));
+std::size_t LabelPrinter::lay_line(std::span<const std::string_view> cells) {
+  int last = static_cast<int>(cells.size()) - 1;
+  while (last >= 0 && cells[static_cast<std::size_t>(last)].empty()) --last;
+  std::size_t size = 0;
+  for (int place = 0; place <= last; ++place) {
+    std::string_view cell = cells[static_cast<std::size_t>(place)];
+    // Only the last place's row may run past its columns; every line is
+    // held to the line's buffer all the same.
+    std::size_t room = kMaxLineSize - 1 - size;
+    std::size_t kept = cell.size() < room ? cell.size() : room;
+    std::memcpy(line_ + size, cell.data(), kept);
+    size += kept;
+    if (place == last) break;
+    std::size_t pad = cell.size() < layout_.label.columns ? layout_.label.columns - cell.size() : 0;
+    pad += layout_.gap;
+    room = kMaxLineSize - 1 - size;
+    if (pad > room) pad = room;
+    std::memset(line_ + size, ' ', pad);
+    size += pad;
   }
+  line_[size++] = '\n';
+  return size;
+}
+
+void LabelPrinter::write_row() {
+  std::size_t size = 0;
+  for (std::size_t row = 0; row < layout_.label.lines; ++row) {
+    std::string_view cells[kMaxAcross];
+    for (int place = 0; place < filled_; ++place) {
+      cells[place] = std::string_view(cells_[place][row], cell_sizes_[place][row]);
+    }
+    std::size_t line = lay_line(std::span<const std::string_view>(cells, static_cast<std::size_t>(filled_)));
+    std::memcpy(row_text_ + size, line_, line);
+    size += line;
+  }
+  std::string_view text(row_text_, size);
+  if (listener_ != nullptr) {
+    PlacedLabels placed{labels_->position(), 1, expanded_size(text) + 2 * layout_.label.blanks, filled_, {}, {}};
+    for (int place = 0; place < filled_; ++place) {
+      placed.labels[place] = place_labels_[place];
+      placed.cut_rows[place] = place_cuts_[place];
+    }
+    listener_->placed(placed);
+  }
+  labels_->put(text);
   labels_->put_repeated("\n", layout_.label.blanks);
   filled_ = 0;
   if (counted_) {
@@ -137,6 +181,21 @@ void LabelPrinter::write_row() {
 
 void LabelPrinter::print_uniform(std::string_view row, std::size_t lines, std::uint64_t count) {
   std::size_t blanks = layout_.label.blanks;
+  if (layout_.across > 1) {
+    // Each line of a row of labels is the same, the row once in every
+    // place filled: whole rows of labels, then the places of the last.
+    std::string_view text = row.ends_with('\n') ? row.substr(0, row.size() - 1) : row;
+    std::string_view cells[kMaxAcross];
+    for (std::string_view& cell : cells) cell = text;
+    auto across = static_cast<std::uint64_t>(layout_.across);
+    for (std::uint64_t label = 0; label < count && !labels_->lost(); label += across) {
+      std::uint64_t places = count - label < across ? count - label : across;
+      std::size_t line = lay_line(std::span<const std::string_view>(cells, static_cast<std::size_t>(places)));
+      labels_->put_repeated(std::string_view(line_, line), lines);
+      labels_->put_repeated("\n", blanks);
+    }
+    return;
+  }
   // A label that the output repeats in whole blocks is built whole, once,
   // and written as many times as there are labels; its text is no longer
   // than its line ends expanded, and so fits a block.

@@ -29,6 +29,40 @@ struct StockLayout {
   std::size_t gap = 0;
 };
 
+// Where one row of labels lies in what the printer writes, for a stage
+// after it that must find the labels among the bytes: the position in the
+// output (its bytes so far, line ends expanded) where the row begins, how
+// many times it is written one after the other (the copies of a label one
+// across) and the bytes of each time, and for each place across that holds
+// a label, the label's number in the list and which of its rows were cut
+// (bit r for row r), by the image or to make room for the label to its
+// right.
+struct PlacedLabels {
+  std::uint64_t position;
+  std::uint64_t repeats;
+  std::uint64_t bytes;
+  int places;
+  long long labels[kMaxAcross];
+  std::uint32_t cut_rows[kMaxAcross];
+};
+static_assert(MAX_LINES <= 32, "a label's cut rows are bits of 32");
+
+// What a stage after the printer is told of the labels in the bytes it
+// gets.  The printer tells it before the bytes are written, so a listener
+// that must see them in order can flush the output it listens to.
+class PrintListener {
+ public:
+  // Printing starts, with the labels laid on the stock as layout says (held
+  // to what the printer prints).
+  virtual void stock(const StockLayout& layout) = 0;
+  // A row of labels is to be written where labels says.
+  virtual void placed(const PlacedLabels& labels) = 0;
+
+ protected:
+  constexpr PrintListener() = default;
+  ~PrintListener() = default;
+};
+
 class LabelPrinter {
  public:
   constexpr LabelPrinter() = default;
@@ -39,6 +73,10 @@ class LabelPrinter {
   // them the list's label numbered first_label; logs in log what it does
   // not print as it was laid out (nullptr for a program without a log).
   void start(TextOutput& labels, RunLog* log, const StockLayout& layout, long long first_label = 1);
+  // Tells listener, from now on, where each row of labels lies in the
+  // output (nullptr for none); print and finish tell it, print_uniform does
+  // not, as its labels have no numbers.
+  void listen(PrintListener* listener);
 
   // Prints count copies of the label laid out in rows, after the labels
   // before, and returns how many it prints: none of an empty label, which
@@ -46,8 +84,9 @@ class LabelPrinter {
   // tally is told that the output holds all the copies printed so far and
   // that next_label, by its number in the list, comes after them.
   int print(std::span<const LaidRow> rows, bool empty, std::int16_t count, long long next_label);
-  // Prints count labels of lines rows each the same row, one label across;
-  // rows wider than a label can be (stikgrid's ruler) are printed whole.
+  // Prints count labels of lines rows each the same row, placed across the
+  // stock as any label is; rows wider than a label can be (stikgrid's
+  // ruler) are printed whole, and any number of lines.
   void print_uniform(std::string_view row, std::size_t lines, std::uint64_t count);
   // Writes bytes to the output as they stand: a line feed in them is no line
   // end and gains no carriage return, so that a printer's control codes go
@@ -79,10 +118,17 @@ class LabelPrinter {
   // and the copy laid out in them at out.
   std::size_t copy_size(std::span<const LaidRow> rows) const;
   void lay_out_copy(std::span<const LaidRow> rows, char* out) const;
-  // Places count copies of the label in the row of labels being filled.
-  void place_copies(std::span<const LaidRow> rows, int count);
+  // Places count copies of the label numbered label in the row of labels
+  // being filled.
+  void place_copies(std::span<const LaidRow> rows, int count, long long label);
   // Writes the row of labels in the places filled so far.
   void write_row();
+  // Lays out in line_ one line of a row of labels, the text of each place
+  // filled in cells: those up to the last with something in the line
+  // padded to their columns, with the gap after each; the last as it
+  // stands, with no blanks after it, as a row has none of its own.  Returns
+  // the line's size, its line end included.
+  std::size_t lay_line(std::span<const std::string_view> cells);
 
   // The longest copy: every row full (81 characters and CR LF) and the most
   // blank lines there can be; a copy is laid out and repeated in the output
@@ -92,6 +138,7 @@ class LabelPrinter {
 
   TextOutput* labels_ = nullptr;
   RunLog* log_ = nullptr;
+  PrintListener* listener_ = nullptr;
   LabelTally tally_;
   StockLayout layout_;
   long long first_label_ = 1;
@@ -107,12 +154,18 @@ class LabelPrinter {
   int filled_ = 0;
   bool counted_ = false;
   LabelTally::Count count_{0, 1};
-  // The rows of each label in the row of labels.
+  // The rows of each label in the row of labels, and the label in each
+  // place with its rows that were cut, for the listener.
   char cells_[kMaxAcross][MAX_LINES][ROW_CAPACITY] = {};
   std::size_t cell_sizes_[kMaxAcross][MAX_LINES] = {};
+  long long place_labels_[kMaxAcross] = {};
+  std::uint32_t place_cuts_[kMaxAcross] = {};
   // A line of labels and gaps fits kMaxLineWidth; the last label's row may
   // be a verbatim one that runs past its columns, to a row's full width.
-  char line_[kMaxLineWidth + ROW_CAPACITY] = {};
+  static constexpr std::size_t kMaxLineSize = kMaxLineWidth + ROW_CAPACITY;
+  char line_[kMaxLineSize] = {};
+  // The lines of a row of labels, written as one text.
+  char row_text_[MAX_LINES * kMaxLineSize] = {};
 };
 
 #endif

@@ -58,6 +58,7 @@ inline constexpr OptionRule kListOptions[] = {
     {'E', OptionField::CodePage, is_known_code_page, kCodePagesKnown.c_str()},
     {'A', OptionField::Across, is_labels_across, kAcrossRange.c_str()},
     {'G', OptionField::Gap, is_gap, " Gap is Negative"},
+    {'P', OptionField::Preview, nullptr, nullptr},
 };
 
 inline constexpr LabelSettings kListDefaults{8, 40, 1, 1};
@@ -75,6 +76,7 @@ inline constexpr const char* kListUsage[] = {
     kCodePageUsage.c_str(),
     "     -A# is the number of labels across the stock",
     "     -G# is the number of columns between labels across",
+    "     -P  shows the labels on standard output instead of printing them",
     "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d, E=%d, A=%d, G=%d",
     "   Maximum values are L=%d, C=%d, A=%d",
 };

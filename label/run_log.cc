@@ -1,5 +1,7 @@
 #include "label/run_log.h"
 
+#include <utility>
+
 #include "common/utf8.h"
 
 namespace {
@@ -39,6 +41,8 @@ void RunLog::put_printed(std::string_view text) {
 }
 
 void RunLog::log_parameters(const LabelSettings& settings) {
+  // A negative count lays out no lines.
+  lines_ = settings.lines > 0 ? settings.lines : 0;
   out_->put(" Label Parameters:  Lines = ");
   out_->put_number(settings.lines);
   out_->put(", Columns = ");
@@ -76,6 +80,11 @@ void RunLog::log_label_note(std::string_view text) {
   out_->put("\n");
 }
 
+void RunLog::log_field_cut(std::string_view text) {
+  ++counts_.fields_cut;
+  log_label_note(text);
+}
+
 void RunLog::log_fault(std::string_view text) {
   label_ = 0;
   out_->put(text);
@@ -83,6 +92,7 @@ void RunLog::log_fault(std::string_view text) {
 }
 
 void RunLog::log_truncation(const LabelRow& row) {
+  ++counts_.rows_cut;
   head_label();
   out_->put(kTruncationOf);
   if (row.kind == RowKind::Verbatim) out_->put("\"");
@@ -92,6 +102,7 @@ void RunLog::log_truncation(const LabelRow& row) {
 }
 
 void RunLog::log_verbatim_cut(std::string_view row) {
+  ++counts_.rows_cut;
   head_label();
   out_->put(kTruncationOf);
   out_->put("\"");
@@ -100,6 +111,7 @@ void RunLog::log_verbatim_cut(std::string_view row) {
 }
 
 void RunLog::log_not_in_code_page(const LabelRow& row) {
+  if (!std::exchange(in_label_.not_in_code_page, true)) ++counts_.labels_not_in_code_page;
   head_label();
   std::string_view quote = row.kind == RowKind::Verbatim ? "\"" : "";
   out_->put(" Not in code page ");
@@ -132,6 +144,7 @@ void RunLog::log_not_in_code_page(const LabelRow& row) {
 }
 
 void RunLog::log_lines_exceeded(std::span<const LaidRow> rows) {
+  ++counts_.labels_over_lines;
   head_label();
   out_->put(" Number of Lines Exceeded\n");
   for (const LaidRow& row : rows) {
@@ -143,6 +156,7 @@ void RunLog::log_lines_exceeded(std::span<const LaidRow> rows) {
 
 void RunLog::log_empty_label(std::int16_t copies) {
   if (copies <= 0) return;
+  counts_.empty_labels += copies;
   head_label();
   out_->put_repeated(" Attempt to print empty label\n", static_cast<std::uint64_t>(copies));
 }

@@ -30,6 +30,20 @@
 #include "common/text_output.h"
 #include "label/label_row.h"
 
+// The entries about labels that a log holds, counted as they are written,
+// for the summary a list printer ends with.
+struct LabelEntryCounts {
+  long long labels_not_in_code_page = 0;  // labels with a row of characters the page lacks
+  long long rows_cut = 0;                 // truncations, of whatever kind
+  long long labels_over_lines = 0;        // labels taller than their lines
+  long long empty_labels = 0;             // an entry for each copy asked of one
+  long long fields_cut = 0;               // fields of a record cut to what a field keeps
+  // Whether there is any of them.
+  bool any() const {
+    return labels_not_in_code_page + rows_cut + labels_over_lines + empty_labels + fields_cut > 0;
+  }
+};
+
 // The words of entries that more than one entry, or a message, begins with.
 inline constexpr std::string_view kCannotRead = " Cannot read ";
 
@@ -52,9 +66,13 @@ class RunLog {
   void begin_label(long long label, std::uint64_t line = 0) {
     label_ = label;
     label_line_ = line;
+    in_label_ = {};
   }
   // An entry of the label's own, a text of one line.
   void log_label_note(std::string_view text);
+  // An entry of the label's own that says a field of its record was cut,
+  // a text of one line.
+  void log_field_cut(std::string_view text);
   // The code page the labels were converted to, or nullptr for none: the
   // entries that quote a row give its text back in UTF-8, and name the
   // page.  Everything else an entry holds (names of files and fields,
@@ -98,6 +116,13 @@ class RunLog {
   void log_resume(long long label);
   void log_labels_printed(long long count);
 
+  // The entries about labels written so far.
+  const LabelEntryCounts& counts() const { return counts_; }
+  // The lines a label has, as the parameter entry gave them, and the code
+  // page the entries name, for the words that count them.
+  std::int32_t label_lines() const { return lines_; }
+  std::int32_t code_page() const { return page_ != nullptr ? code_page_number(*page_) : 0; }
+
  private:
   // Writes the heading of the label whose entries begin, once.
   void head_label();
@@ -109,6 +134,12 @@ class RunLog {
   long long label_ = 0;  // the label whose heading is still to come, or 0
   std::uint64_t label_line_ = 0;
   const CodePage* page_ = nullptr;
+  std::int32_t lines_ = 0;
+  LabelEntryCounts counts_;
+  // The kinds counted once a label that the label being logged has had.
+  struct InLabel {
+    bool not_in_code_page = false;
+  } in_label_;
 };
 
 #endif

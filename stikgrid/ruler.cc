@@ -23,7 +23,7 @@ void fill_ruler(char* row, std::size_t columns) {
   }
 }
 
-void print_pattern(TextOutput& out, const LabelSettings& settings) {
+void print_pattern(TextOutput& out, const LabelSettings& settings, int across, std::size_t gap) {
   if (settings.label_count <= 0) return;
   // One row, built once, for every row of every label.  The ruler's labels
   // are not held to what the label printers lay out: every 16-bit size
@@ -33,7 +33,7 @@ void print_pattern(TextOutput& out, const LabelSettings& settings) {
   fill_ruler(row, columns);
   row[columns] = '\n';
   LabelGeometry geometry{count_of(settings.lines), columns, count_of(settings.blanks)};
-  printer.start(out, nullptr, StockLayout{geometry});
+  printer.start(out, nullptr, StockLayout{geometry, across, gap});
   printer.print_uniform(std::string_view(row, columns + 1), geometry.lines,
                         static_cast<std::uint64_t>(settings.label_count));
 }

@@ -19,9 +19,10 @@ inline constexpr std::size_t MAX_RULER_COLUMNS = INT16_MAX;
 void fill_ruler(char* row, std::size_t columns);
 
 // Writes label_count labels of lines ruler rows, each label followed by its
-// blank lines.  A negative value makes what it counts run no times; a
-// negative width leaves each row its newline alone.
-void print_pattern(TextOutput& out, const LabelSettings& settings);
+// blank lines, across labels side by side with gap columns between them,
+// placed as the list printers place labels.  A negative value makes what it
+// counts run no times; a negative width leaves each row its newline alone.
+void print_pattern(TextOutput& out, const LabelSettings& settings, int across = 1, std::size_t gap = 0);
 
 }  // namespace stikgrid
 

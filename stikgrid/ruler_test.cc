@@ -41,6 +41,17 @@ TEST(PrintPatternTest, LabelsOfRowsAndBlankLines) {
   EXPECT_EQ(sink.bytes, "|----|-\r\n|----|-\r\n\r\n|----|-\r\n|----|-\r\n\r\n");
 }
 
+// Across, the rulers of a row of labels stand side by side with the gap
+// between them and nothing after the last; the last row holds the labels
+// left over, and the blank lines follow each row.
+TEST(PrintPatternTest, LabelsAcrossFillRowsOfLabels) {
+  MemorySink sink;
+  auto out = std::make_unique<TextOutput>(sink);
+  print_pattern(*out, LabelSettings{2, 4, 1, 3}, 2, 1);
+  out->finish();
+  EXPECT_EQ(sink.bytes, crlf("|--- |---\n|--- |---\n\n|---\n|---\n\n"));
+}
+
 // A label small enough to be built whole and one too large for that give
 // the same labels as row after row would.
 TEST(PrintPatternTest, SmallAndLargeLabelsAlike) {

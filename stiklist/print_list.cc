@@ -2,9 +2,11 @@
 
 #include "common/code_page.h"
 #include "label/label_file.h"
+#include "label/label_preview.h"
 #include "label/label_printer.h"
 #include "label/list_loop.h"
 #include "label/list_options.h"
+#include "label/log_summary.h"
 
 namespace stiklist {
 
@@ -12,6 +14,7 @@ namespace {
 
 constinit LabelFile label_file;
 constinit LabelPrinter printer;
+constinit LabelPreview preview;
 
 }  // namespace
 
@@ -22,10 +25,15 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
   if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
   label_file.attach(run, streams.messages);
+  // A preview shows what the printer would have been sent in its place.
+  bool previewing = options.was_given(OptionField::Preview) && preview.start(streams.labels, run.page());
   printer.start(streams.labels, &run.log(), stock_layout(options, run.geometry()), options.first_label);
+  printer.listen(previewing ? &preview : nullptr);
   ListEnd end = print_list(label_file, run.image(), printer, options.label.label_count, options.first_label);
   run.close_label_file();
-  return run.end(streams.labels, end.printed.printed, end.printed.resume);
+  int status = run.end(streams.labels, end.printed.printed, end.printed.resume);
+  put_log_summary(streams.messages, run.log(), RUN_LOG_NAME);
+  return status;
 }
 
 }  // namespace stiklist

@@ -32,7 +32,7 @@ TEST(PrintListTest, PrintsEveryLabelInTurnAndCountsThemAll) {
   EXPECT_EQ(rig->files.log.bytes, parameters_entry(2, 5, 0) + " Label 2:\r\n" +
                                       lines_exceeded_entry({"Two\n", " b\n"}) + " Label 3:\r\n" +
                                       truncation_entry("Three\n") + printed_entry(6));
-  EXPECT_EQ(rig->message_sink.bytes, "");
+  EXPECT_EQ(rig->message_sink.bytes, " 1 row cut, 1 label over 2 lines: see stiklist.log\r\n");
 }
 
 TEST(PrintListTest, AMissingListIsReportedOnTheMessagesStream) {

@@ -64,7 +64,7 @@ void CsvLabels::log_cut_fields(const CsvRecord& record) {
       noted[field] = true;
       Message note;
       note << " Field {" << line.row.field_name(k) << "} cut to " << std::uint64_t{kCsvMaxFieldBytes} << " bytes";
-      run_->log().log_label_note(note.text());
+      run_->log().log_field_cut(note.text());
     }
   }
 }

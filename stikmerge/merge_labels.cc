@@ -1,9 +1,11 @@
 #include "stikmerge/merge_labels.h"
 
 #include "common/code_page.h"
+#include "label/label_preview.h"
 #include "label/label_printer.h"
 #include "label/list_loop.h"
 #include "label/list_options.h"
+#include "label/log_summary.h"
 #include "stikmerge/csv_labels.h"
 
 namespace stikmerge {
@@ -12,6 +14,7 @@ namespace {
 
 constinit CsvLabels labels;
 constinit LabelPrinter printer;
+constinit LabelPreview preview;
 
 }  // namespace
 
@@ -27,13 +30,18 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
     run.close_label_file();
     return run.end(streams.labels, 0);
   }
+  // A preview shows what the printer would have been sent in its place.
+  bool previewing = options.was_given(OptionField::Preview) && preview.start(streams.labels, run.page());
   // A label a record, each filled and printed before the next record is
   // read.  A fault in a record stops the run there, with the labels before
   // it printed and the log naming it.
   printer.start(streams.labels, &run.log(), stock_layout(options, run.geometry()), options.first_label);
+  printer.listen(previewing ? &preview : nullptr);
   ListEnd end = print_list(labels, run.image(), printer, options.label.label_count, options.first_label);
   run.close_label_file();
-  return run.end(streams.labels, end.printed.printed, end.printed.resume);
+  int status = run.end(streams.labels, end.printed.printed, end.printed.resume);
+  put_log_summary(streams.messages, run.log(), RUN_LOG_NAME);
+  return status;
 }
 
 }  // namespace stikmerge

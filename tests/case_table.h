@@ -55,21 +55,23 @@ inline std::string log_name_of(Program program) {
 inline std::string stikrep_usage() { return printer_usage(path_of(Program::Stikrep), 10); }
 inline std::string stiklist_usage() {
   return list_usage(" Syntax: " + path_of(Program::Stiklist) +
-                    " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] filename.typ\n");
+                    " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] filename.typ\n");
 }
 inline std::string stikmerge_usage() {
   return list_usage(" Syntax: " + path_of(Program::Stikmerge) +
-                    " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] template.lbl data.csv\n" +
+                    " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] template.lbl data.csv\n" +
                     "   Prints a label for each record of data.csv, the template's fields\n"
                     "   {Name} filled from the record's, by the names its first line gives.\n");
 }
 inline std::string stikgrid_usage() {
-  return " Syntax: " + path_of(Program::Stikgrid) + " [-L#] [-C#] [-B#] [-N#]\r\n" +
+  return " Syntax: " + path_of(Program::Stikgrid) + " [-L#] [-C#] [-B#] [-N#] [-A#] [-G#]\r\n" +
          "   Where:\r\n"
          "     -L# is the number of text lines/label (def 8)\r\n"
          "     -C# is the number of columns/label (def 40)\r\n"
          "     -B# is the number of blank lines between labels (def 1)\r\n"
-         "     -N# is the number of labels to print (def 5)\r\n";
+         "     -N# is the number of labels to print (def 5)\r\n"
+         "     -A# is the number of labels across the stock, 1 to 8 (def 1)\r\n"
+         "     -G# is the number of columns between labels across (def 2)\r\n";
 }
 
 // A list printer's heading of a label's entries: its number, and for
@@ -130,8 +132,10 @@ inline void check_run(const RunCase& c) {
   options.stderr_path = c.stderr_path;
   RunResult result = run_program(path_of(c.program), c.args, scratch.dir(), options);
   EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, c.err);
   std::string log_name = log_name_of(c.program);
+  // A list printer ends with the summary of what its log holds about labels.
+  bool summed = c.program == Program::Stiklist || c.program == Program::Stikmerge;
+  EXPECT_EQ(result.err, c.err + (summed && c.log ? summary_of(*c.log, log_name) : ""));
   if (!log_name.empty()) {
     EXPECT_EQ(scratch.read(log_name), c.log);
   }

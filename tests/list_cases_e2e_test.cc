@@ -140,7 +140,7 @@ TEST(StiklistLogTest, ALongLogInACodePage) {
   EXPECT_TRUE(result.out == out) << result.out.size() << " bytes printed, " << out.size() << " expected";
   EXPECT_TRUE(scratch.read("stiklist.log") == log)
       << scratch.read("stiklist.log").value_or("").size() << " bytes logged, " << log.size() << " expected";
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, summary_of(log, "stiklist.log"));
   EXPECT_EQ(result.status, 0);
 }
 
@@ -167,7 +167,7 @@ TEST(StiklistLostOutputTest, TheLogStopsWhereTheOutputWasLost) {
                                  with_output(Output::Closed));
   EXPECT_TRUE(scratch.read("stiklist.log") == log)
       << scratch.read("stiklist.log").value_or("").size() << " bytes logged, " << log.size() << " expected";
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, summary_of(log, "stiklist.log"));
   EXPECT_EQ(result.status, 255);
 }
 #endif

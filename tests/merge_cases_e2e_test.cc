@@ -238,7 +238,7 @@ TEST(StikmergeLostOutputTest, TheLogStopsWhereTheOutputWasLost) {
                                  scratch.dir(), with_output(Output::Closed));
   EXPECT_TRUE(scratch.read("stikmerge.log") == log)
       << scratch.read("stikmerge.log").value_or("").size() << " bytes logged, " << log.size() << " expected";
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, summary_of(log, "stikmerge.log"));
   EXPECT_EQ(result.status, 255);
 }
 #endif

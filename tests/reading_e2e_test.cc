@@ -39,7 +39,7 @@ TEST_P(ReadingTest, OutputLogAndStatus) {
   args.push_back("list.lbl");
   RunResult result = run_program(stiklist(), args, scratch.dir());
   EXPECT_EQ(result.out, c.out);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, summary_of(c.log, "stiklist.log"));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(scratch.read("stiklist.log"), c.log);
 }

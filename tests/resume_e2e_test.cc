@@ -278,7 +278,8 @@ TEST_F(ResumeTest, ARunThatWaitsForTheLogSaysSo) {
   holder.stop(SIGTERM);
   holder.wait();
   RunResult waited = waiter.wait();
-  EXPECT_EQ(waited.err, " Waiting for stiklist.log, held by another run\r\n");
+  EXPECT_EQ(waited.err, " Waiting for stiklist.log, held by another run\r\n" +
+                            summary_of(scratch.read("stiklist.log").value_or(""), "stiklist.log"));
   EXPECT_EQ(waited.status, 0);
   EXPECT_TRUE(waited.out == whole.substr(start_of(19999)));
 }

@@ -31,7 +31,7 @@ std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
 
 std::string usage(const std::string& name) {
-  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] filename.typ\n");
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] filename.typ\n");
 }
 
 // What stiklist must write for a list of labels, worked out from stikrep
@@ -124,6 +124,7 @@ struct Case {
   std::string list;
   std::string out;
   std::string log;
+  std::string err = "";  // the summary of the log's entries about labels
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -141,7 +142,7 @@ TEST_P(StiklistTest, OutputLogAndStatus) {
   EXPECT_EQ(scratch.read("stiklist.log"), c.log);
   EXPECT_EQ(scratch.read("stikrep.log"), std::nullopt);
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, c.err);
 }
 
 std::string sp(std::size_t n) { return std::string(n, ' '); }
@@ -170,20 +171,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "\n\n\n\n"),
              parameters_entry(3, 8, 1) + label_heading(1) + truncation_entry("Abcdefghijkl\n") + label_heading(2) +
                  truncation_entry("0123456789abc\n") + label_heading(3) +
-                 truncation_entry("\"" + std::string(90, 'v') + "\n") + printed_entry(3)},
+                 truncation_entry("\"" + std::string(90, 'v') + "\n") + printed_entry(3),
+             " 3 rows cut: see stiklist.log\r\n"},
         Case{"LabelsTallerThanTheLines",
              {"-L2", "-C10"},
              "Tall\n  one\n  two\n  three\nShort\nAlso tall\n a\n b\n c\n d\n",
              crlf("  Tall\n  one\n\n Short\n\n\nAlso tall\n   a\n\n"),
              parameters_entry(2, 10, 1) + label_heading(1) + lines_exceeded_entry({"  Tall\n", "  one\n"}) +
-                 label_heading(3) + lines_exceeded_entry({"Also tall\n", "   a\n"}) + printed_entry(3)},
+                 label_heading(3) + lines_exceeded_entry({"Also tall\n", "   a\n"}) + printed_entry(3),
+             " 2 labels over 2 lines: see stiklist.log\r\n"},
         Case{"NoLinesAtAll",
              {"-L0", "-N2"},
              "A\n b\nB\n",
              "",
              parameters_entry(0, 40, 1) + label_heading(1) + lines_exceeded_entry({}) + kEmptyLabelEntry +
                  kEmptyLabelEntry + label_heading(2) + lines_exceeded_entry({}) + kEmptyLabelEntry + kEmptyLabelEntry +
-                 printed_entry(0)},
+                 printed_entry(0),
+             " 2 labels over 0 lines, 4 empty labels: see stiklist.log\r\n"},
         Case{"CommentsAndEmptyLinesBetween",
              {"-L3"},
              "\n\n; first\n\nFirst\n\n  row\n; inside\n\n; second\nSecond\n\n\n",
@@ -206,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                   sp(6) + "after\n\n" + sp(7) + "Last\n" + std::string(80, 'v') + "\n\n"),
              parameters_entry(3, 20, 0) + label_heading(1) + kTruncationHeading + std::string(199, 'a') + "...\r\n" +
                  label_heading(2) + kTruncationHeading + "L" + std::string(198, 'b') + "...\r\n" + label_heading(3) +
-                 kTruncationHeading + "\"" + std::string(198, 'v') + "...\r\n" + printed_entry(3)},
+                 kTruncationHeading + "\"" + std::string(198, 'v') + "...\r\n" + printed_entry(3),
+             " 3 rows cut: see stiklist.log\r\n"},
         Case{"CrLfLines",
              {"-L3", "-C12"},
              "Ada\r\n  Quay\r\nBen\r\n  Road\r\n\r\n",
@@ -222,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
              "A\n b\nB\n",
              "",
              parameters_entry(-1, 40, -1) + label_heading(1) + lines_exceeded_entry({}) + label_heading(2) +
-                 lines_exceeded_entry({}) + printed_entry(0)},
+                 lines_exceeded_entry({}) + printed_entry(0),
+             " 2 labels over 0 lines: see stiklist.log\r\n"},
         Case{"ALastLineWithoutNewline",
              {"-L2", "-C8", "-B0"},
              "A\nB\n  end",

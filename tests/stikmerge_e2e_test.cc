@@ -22,7 +22,7 @@ std::string stikmerge() { return program_path("STIKMERGE", STIKMERGE_BUILT); }
 std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
 
 std::string usage(const std::string& name) {
-  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] template.lbl data.csv\n" +
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] template.lbl data.csv\n" +
                     "   Prints a label for each record of data.csv, the template's fields\n"
                     "   {Name} filled from the record's, by the names its first line gives.\n");
 }
@@ -110,7 +110,10 @@ TEST_P(StikmergeRuleTest, PrintsWhatStiklistPrintsForTheFilledRecords) {
   RunResult merged = run_program(stikmerge(), merge_args, scratch.dir());
   EXPECT_EQ(merged.out, listed.out);
   EXPECT_EQ(without_lines(scratch.read("stikmerge.log").value_or("")), list_log);
-  EXPECT_EQ(merged.err, "");
+  // The summary of the log is stiklist's, naming stikmerge's log.
+  std::string summary = listed.err;
+  if (std::size_t at = summary.find("stiklist.log"); at != std::string::npos) summary.replace(at, 8, "stikmerge");
+  EXPECT_EQ(merged.err, summary);
   EXPECT_EQ(merged.status, 0);
 }
 

@@ -83,6 +83,7 @@ inline std::string list_usage(const std::string& synopsis) {
               "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
               "     -A# is the number of labels across the stock\n"
               "     -G# is the number of columns between labels across\n"
+              "     -P  shows the labels on standard output instead of printing them\n"
               "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
               "   Maximum values are L=20, C=80, A=8\n");
 }
@@ -104,5 +105,58 @@ inline const std::string kOutputLostEntry = " Output lost\r\n";
 inline std::string read_error_entry(const std::string& name) { return " Cannot read " + name + "\r\n"; }
 inline std::string resume_entry(long long label) { return " Resume from label " + std::to_string(label) + "\r\n"; }
 inline std::string printed_entry(long long count) { return " " + std::to_string(count) + " Labels Printed\r\n"; }
+
+// The lines of text, each without its CR LF.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", at)) {
+    lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  if (at < text.size()) lines.push_back(text.substr(at));
+  return lines;
+}
+
+// The summary a list printer's log makes on standard error, counted from
+// the log's own entries as the manual states them: the labels with a "Not
+// in code page" entry, each once; the truncations; the labels over their
+// lines (the lines as the parameter entry gives them); the empty label
+// entries; the cut fields.  Empty for a log with none of them.
+inline std::string summary_of(const std::string& log, const std::string& log_name) {
+  long long lacking = 0, cut = 0, over = 0, empty = 0, fields = 0;
+  std::string lines = "0";
+  std::string page = "0";
+  bool counted = false;
+  const std::string parameters = " Label Parameters:  Lines = ";
+  const std::string not_in_page = " Not in code page ";
+  for (const std::string& line : lines_of(log)) {
+    if (line.starts_with(parameters)) lines = line.substr(parameters.size(), line.find(',') - parameters.size());
+    if (line.starts_with(" Label ")) counted = false;
+    if (line.starts_with(not_in_page)) {
+      page = line.substr(not_in_page.size(), line.size() - not_in_page.size() - 1);
+      lacking += counted ? 0 : 1;
+      counted = true;
+    }
+    cut += line.starts_with(" Truncation of:") ? 1 : 0;
+    over += line == " Number of Lines Exceeded" ? 1 : 0;
+    empty += line == " Attempt to print empty label" ? 1 : 0;
+    fields += line.starts_with(" Field {") ? 1 : 0;
+  }
+  std::vector<std::string> parts;
+  auto count = [&](long long n, const std::string& one, const std::string& many) {
+    if (n > 0) parts.push_back(std::to_string(n) + (n == 1 ? one : many));
+  };
+  count(lacking, " label with characters not in code page " + page, " labels with characters not in code page " + page);
+  count(cut, " row cut", " rows cut");
+  std::string of_lines = " over " + lines + (lines == "1" ? " line" : " lines");
+  count(over, " label" + of_lines, " labels" + of_lines);
+  count(empty, " empty label", " empty labels");
+  count(fields, " field cut", " fields cut");
+  if (parts.empty()) return "";
+  std::string summary;
+  for (const std::string& part : parts) summary += (summary.empty() ? " " : ", ") + part;
+  return summary + ": see " + log_name + "\r\n";
+}
 
 #endif
