@@ -5,12 +5,14 @@
 #include "label/label_printer.h"
 #include "label/list_loop.h"
 #include "label/list_options.h"
+#include "label/list_plan.h"
 
 namespace stiklist {
 
 namespace {
 
 constinit LabelFile label_file;
+constinit LabelNumbers numbers;
 constinit LabelPrinter printer;
 
 }  // namespace
@@ -20,10 +22,10 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
   const LabelRun::Plan plan{command.names[0], RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
                             find_code_page(options.code_page)};
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
-  if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
+  ListPlan list = list_plan(run, options, numbers);
   label_file.attach(run, streams.messages);
   printer.start(streams.labels, &run.log(), stock_layout(options, run.geometry()), options.first_label);
-  ListEnd end = print_list(label_file, run.image(), printer, options.label.label_count, options.first_label);
+  ListEnd end = print_list(label_file, run.image(), printer, list);
   run.close_label_file();
   return run.end(streams.labels, end.printed.printed, end.printed.resume);
 }

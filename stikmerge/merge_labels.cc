@@ -4,6 +4,7 @@
 #include "label/label_printer.h"
 #include "label/list_loop.h"
 #include "label/list_options.h"
+#include "label/list_plan.h"
 #include "stikmerge/csv_labels.h"
 
 namespace stikmerge {
@@ -11,6 +12,7 @@ namespace stikmerge {
 namespace {
 
 constinit CsvLabels labels;
+constinit LabelNumbers numbers;
 constinit LabelPrinter printer;
 
 }  // namespace
@@ -22,8 +24,8 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   const LabelRun::Plan plan{template_name, RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
                             find_code_page(options.code_page), data_name};
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
-  if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
-  if (!labels.open(run, streams.messages, template_name, data_name)) {
+  ListPlan list = list_plan(run, options, numbers);
+  if (!labels.open(run, streams.messages, template_name, data_name, options.copies_field)) {
     run.close_label_file();
     return run.end(streams.labels, 0);
   }
@@ -31,7 +33,7 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   // read.  A fault in a record stops the run there, with the labels before
   // it printed and the log naming it.
   printer.start(streams.labels, &run.log(), stock_layout(options, run.geometry()), options.first_label);
-  ListEnd end = print_list(labels, run.image(), printer, options.label.label_count, options.first_label);
+  ListEnd end = print_list(labels, run.image(), printer, list);
   run.close_label_file();
   return run.end(streams.labels, end.printed.printed, end.printed.resume);
 }

@@ -50,7 +50,7 @@ TEST_P(TemplateFillTest, FillsFromTheRecord) {
   ASSERT_TRUE(row.parse(c.row).ok()) << c.row;
   ASSERT_TRUE(row.resolve(address.header()).ok()) << c.row;
   char buffer[200];
-  FilledRow filled = row.fill(address.record(), buffer);
+  FilledRow filled = row.fill(address.record(), 1, buffer);
   EXPECT_EQ(filled.text, c.text) << c.row;
   EXPECT_FALSE(filled.cut) << c.row;
   EXPECT_EQ(filled.dropped, c.dropped) << c.row;
@@ -100,7 +100,7 @@ TEST_P(TemplateErrorTest, ReportsWhereTheRowIsWrong) {
   EXPECT_EQ(row.field_count(), 0U);
   AddressRecord address(kAda);
   char buffer[16];
-  EXPECT_EQ(row.fill(address.record(), buffer).text, "");
+  EXPECT_EQ(row.fill(address.record(), 1, buffer).text, "");
 }
 
 const ErrorCase kErrors[] = {
@@ -174,7 +174,7 @@ TEST(TemplateRowTest, TextThatDoesNotFitIsCut) {
                        Cut{10, "Zo\xC3\xAB Caf", true}, Cut{8, "Zo\xC3\xAB Caf", true}, Cut{7, "Zo\xC3\xAB Ca", true},
                        Cut{3, "Zo", true}, Cut{0, "", true}}) {
     std::string buffer(c.room, '\0');
-    FilledRow filled = row.fill(address.record(), std::span<char>(buffer.data(), buffer.size()));
+    FilledRow filled = row.fill(address.record(), 1, std::span<char>(buffer.data(), buffer.size()));
     EXPECT_EQ(filled.text, c.text) << "room " << c.room;
     EXPECT_EQ(filled.cut, c.cut) << "room " << c.room;
     EXPECT_LE(filled.text.size(), c.room);
@@ -189,7 +189,7 @@ TEST(TemplateRowTest, ParsingAgainStartsAfresh) {
   ASSERT_TRUE(row.parse("{Company}").ok());
   ASSERT_TRUE(row.resolve(address.header()).ok());
   char buffer[64];
-  FilledRow filled = row.fill(address.record(), buffer);
+  FilledRow filled = row.fill(address.record(), 1, buffer);
   EXPECT_EQ(filled.text, "");
   EXPECT_TRUE(filled.dropped);
   EXPECT_EQ(row.field_count(), 1U);
