@@ -50,7 +50,7 @@ TemplateError TemplateRow::reject(TemplateErrorKind kind, std::size_t position) 
 }
 
 void TemplateRow::add_literal(char c) {
-  if (part_count_ == 0 || parts_[part_count_ - 1].is_field) {
+  if (part_count_ == 0 || parts_[part_count_ - 1].is_field || parts_[part_count_ - 1].is_number) {
     parts_[part_count_++] = Part{static_cast<std::uint16_t>(text_size_), 0, 0, 0, false};
   }
   text_[text_size_++] = c;
