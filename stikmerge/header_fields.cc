@@ -2,8 +2,10 @@
 
 namespace {
 
+// c in lower case, for an ASCII capital; any other byte as it is.
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Whether a and b are the same name, ASCII case aside.
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -12,9 +14,10 @@ bool same_name(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace
-
+// A blank around a name: a space or a tab.
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
 
 std::string_view trim_blanks(std::string_view text) {
   while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);

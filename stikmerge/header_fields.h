@@ -10,7 +10,6 @@
 
 #include "stikmerge/csv_reader.h"
 
-bool is_blank(char c);
 // text without the blanks before and after it.
 std::string_view trim_blanks(std::string_view text);
 // The index in header of the field that name names, or header's field count

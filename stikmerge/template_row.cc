@@ -8,6 +8,8 @@
 
 namespace {
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 bool separates_parts(char c) { return is_blank(c) || c == ',' || c == ';' || c == '/' || c == '-'; }
 
 bool blanks_only(std::string_view text) { return std::ranges::all_of(text, is_blank); }

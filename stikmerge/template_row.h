@@ -32,7 +32,6 @@
 #include <string_view>
 
 #include "stikmerge/csv_reader.h"
-#include "stikmerge/header_fields.h"
 
 enum class TemplateErrorKind {
   None,
