@@ -36,12 +36,25 @@ std::int32_t set_option(Options& options, OptionField field, std::int32_t value)
       return options.code_page = narrow;
     case OptionField::Across:
       return options.across = narrow;
+    case OptionField::LastLabel:
+      return options.last_label = value;
+    case OptionField::NumberLabels:
+      options.number_labels = value != 0;
+      return value;
     case OptionField::Preview:
+    case OptionField::CopiesField:
+      // A name, not a number: take_option keeps it.
       return value;
     case OptionField::Gap:
       break;
   }
   return options.gap = narrow;
+}
+
+void set_text_option(Options& options, OptionField field, const char* text) {
+  set_option(options, field, 0);
+  // The copies' field is the one option of a text.
+  if (field == OptionField::CopiesField) options.copies_field = text;
 }
 
 namespace {
@@ -66,8 +79,24 @@ void take_option(CommandLine& line, const CommandLineRules& rules, const char* o
     line.message = nullptr;
     return;
   }
-  std::int32_t value = set_option(line.options, rule->field, option_number_wide(option + 2));
-  if (rule->accepts != nullptr && !rule->accepts(value)) {
+  const char* text = option + 2;
+  bool refused = false;
+  switch (rule->value) {
+    case OptionValue::None:
+      set_option(line.options, rule->field, 1);
+      refused = *text != '\0';
+      break;
+    case OptionValue::Text:
+      set_text_option(line.options, rule->field, text);
+      refused = *text == '\0';
+      break;
+    case OptionValue::Number: {
+      std::int32_t value = set_option(line.options, rule->field, option_number_wide(text));
+      refused = rule->accepts != nullptr && !rule->accepts(value);
+      break;
+    }
+  }
+  if (refused) {
     line.failed = true;
     line.message = rule->message;
   }

@@ -11,7 +11,20 @@
 
 // The value an option sets.
 // Preview has no value of its own: that it was given is all it says.
-enum class OptionField : std::uint8_t { Lines, Columns, Blanks, LabelCount, FirstLabel, CodePage, Across, Gap, Preview };
+enum class OptionField : std::uint8_t {
+  Lines,
+  Columns,
+  Blanks,
+  LabelCount,
+  FirstLabel,
+  CodePage,
+  Across,
+  Gap,
+  LastLabel,
+  NumberLabels,
+  CopiesField,
+  Preview,
+};
 
 // What a program's options set: the label's geometry and copy count, which
 // every program takes, and what the list printers take besides.  Each
@@ -25,6 +38,9 @@ struct Options {
   std::int16_t gap;          // columns between labels side by side (-G)
   // The fields set on the command line, one bit each by OptionField.
   std::uint32_t given;
+  std::int32_t last_label = 0;         // the last label of a list to print (-T), kept in 32 bits; 0 for none
+  bool number_labels = false;          // each label's number printed on it (-K)
+  const char* copies_field = nullptr;  // the field of the data that gives each label's copies (-Q), or none
 
   bool was_given(OptionField field) const { return (given >> static_cast<unsigned>(field) & 1U) != 0; }
 };
@@ -34,10 +50,16 @@ struct Options {
 // should it be asked for more.
 constexpr Options starting_options(const LabelSettings& label) { return Options{label, 1, 0, 1, 2, 0}; }
 
-// One option of a program.  The value is read by the option number rule,
-// kept in 16 bits, or in 32 for the first label, and stored before it is
-// checked, so a refused value still replaces the field (the run does not go
-// ahead anyway).
+// What follows an option's letter: a number, nothing at all, or a text
+// taken as it stands (a name).
+enum class OptionValue : std::uint8_t { Number, None, Text };
+
+// One option of a program.  A number is read by the option number rule,
+// kept in 16 bits, or in 32 for the first and the last label, and stored
+// before it is checked, so a refused value still replaces the field (the
+// run does not go ahead anyway).  An option of no value is refused with its
+// message when anything follows the letter, and one of a text when no text
+// does; neither has a check of its own.
 struct OptionRule {
   char letter;  // upper case; the lower case letter means the same
   OptionField field;
@@ -46,6 +68,7 @@ struct OptionRule {
   // The line written after the usage text when the value is refused, or
   // nullptr for none.
   const char* message;
+  OptionValue value = OptionValue::Number;
 };
 
 // The check of a count that may be anything but 0.
@@ -95,5 +118,9 @@ CommandLine scan_command_line(int argc, const char* const* argv, const CommandLi
 // options that field names, and returns the value as stored (a 16-bit field
 // keeps its low 16 bits).
 std::int32_t set_option(Options& options, OptionField field, std::int32_t value);
+// Stores text, an argument's rest after its letter, in the field of options
+// that field names; the text is the argument's own, which lives as long as
+// the run.
+void set_text_option(Options& options, OptionField field, const char* text);
 
 #endif

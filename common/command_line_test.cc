@@ -94,6 +94,39 @@ TEST(CommandLineTest, OptionsCheckedTogether) {
   EXPECT_EQ(message_of(scan_together({"-L12", "-C5", "f"})), " too many lines");
 }
 
+// An option of no value is refused with anything after its letter; one of
+// a text takes the rest of its argument as it stands, and is refused with
+// none; the last label is kept in 32 bits.
+TEST(CommandLineTest, OptionsOfNoValueAndOfAText) {
+  constexpr OptionRule kMore[] = {
+      {'T', OptionField::LastLabel, nullptr, nullptr},
+      {'K', OptionField::NumberLabels, nullptr, " no value", OptionValue::None},
+      {'Q', OptionField::CopiesField, nullptr, " no name", OptionValue::Text},
+  };
+  auto scan_more = [&](std::vector<const char*> args) {
+    args.insert(args.begin(), "prog");
+    args.push_back("f");
+    return scan_command_line(static_cast<int>(args.size()), args.data(), CommandLineRules{kMore, 1, kStart, nullptr});
+  };
+  CommandLine given = scan_more({"-k", "-q Qty 2", "-T40000"});
+  EXPECT_TRUE(given.runnable);
+  EXPECT_TRUE(given.options.number_labels);
+  EXPECT_EQ(std::string(given.options.copies_field), " Qty 2");
+  EXPECT_EQ(given.options.last_label, 40000);
+  EXPECT_TRUE(given.options.was_given(OptionField::LastLabel));
+  EXPECT_TRUE(given.options.was_given(OptionField::CopiesField));
+
+  CommandLine none = scan_more({});
+  EXPECT_FALSE(none.options.number_labels);
+  EXPECT_EQ(none.options.copies_field, nullptr);
+  EXPECT_FALSE(none.options.was_given(OptionField::LastLabel));
+
+  EXPECT_EQ(message_of(scan_more({"-K2"})), " no value");
+  EXPECT_EQ(message_of(scan_more({"-K "})), " no value");
+  EXPECT_EQ(message_of(scan_more({"-Q"})), " no name");
+  EXPECT_FALSE(scan_more({"-Q"}).runnable);
+}
+
 TEST(CommandLineTest, FileNamesAsTheProgramTakesThem) {
   CommandLine one = scan({"a", "-L1", "b"}, 1);
   EXPECT_TRUE(one.runnable);

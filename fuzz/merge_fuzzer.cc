@@ -229,7 +229,12 @@ struct ReferencePart {
   bool is_field = false;
   std::string text;
   std::size_t position = 0;
+  bool is_number = false;  // the label's number, padded to digits
+  std::size_t digits = 0;
 };
+
+// The label number the reference rows are filled with.
+constexpr long long kReferenceLabel = 1234;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -259,7 +264,17 @@ TemplateError reference_parse(std::string_view row, std::vector<ReferencePart>& 
       if (name.empty()) return TemplateError{TemplateErrorKind::EmptyName, i, {}};
       if (!literal.empty()) parts.push_back(ReferencePart{false, literal, 0});
       literal.clear();
-      parts.push_back(ReferencePart{true, name, i});
+      if (name[0] == '#' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+        // Padded to the digits written, at most a row's bytes.
+        std::string written = name.substr(1);
+        written.erase(0, written.find_first_not_of('0') == std::string::npos ? written.size()
+                                                                              : written.find_first_not_of('0'));
+        std::size_t digits = written.size() > 3 ? TemplateRow::kMaxBytes : (written.empty() ? 0 : std::stoul(written));
+        if (digits > TemplateRow::kMaxBytes) digits = TemplateRow::kMaxBytes;
+        parts.push_back(ReferencePart{false, "", i, true, digits});
+      } else {
+        parts.push_back(ReferencePart{true, name, i});
+      }
       i = close;
     } else {
       literal += c;
@@ -286,8 +301,14 @@ void check_fill(const TemplateRow& row, const std::vector<ReferencePart>& parts,
   bool has_fields = false;
   bool fields_empty = true;
   bool text_separates = true;
+  bool has_number = false;
   for (std::size_t p = 0; p < parts.size(); ++p) {
-    if (parts[p].is_field) {
+    if (parts[p].is_number) {
+      std::string number = std::to_string(kReferenceLabel);
+      if (number.size() < parts[p].digits) number.insert(0, parts[p].digits - number.size(), '0');
+      expected += number;
+      has_number = true;
+    } else if (parts[p].is_field) {
       std::string_view field = record.field(indices[p]);
       has_fields = true;
       for (char c : field) fields_empty = fields_empty && is_blank(c);
@@ -302,10 +323,10 @@ void check_fill(const TemplateRow& row, const std::vector<ReferencePart>& parts,
   // The buffer is exactly room bytes on the heap, so that a write past it
   // is caught.
   std::vector<char> buffer(room);
-  FilledRow filled = row.fill(record, std::span<char>(buffer.data(), buffer.size()));
+  FilledRow filled = row.fill(record, kReferenceLabel, std::span<char>(buffer.data(), buffer.size()));
   check(filled.text.size() <= room, "filled row longer than its buffer");
   check(room == 0 || filled.text.data() == buffer.data(), "filled row outside its buffer");
-  check(filled.dropped == (has_fields && fields_empty && text_separates), "drop rule");
+  check(filled.dropped == (has_fields && fields_empty && text_separates && !has_number), "drop rule");
   if (expected.size() <= room) {
     check(!filled.cut, "row cut that fits");
     check(filled.text == expected, "filled row differs from the reference");
@@ -363,8 +384,11 @@ void run_whole(std::uint8_t choice, std::string_view template_text, const std::s
   std::string across = "-A" + std::to_string(1 + choice % 3);
   std::string page = "-E" + std::to_string(choice & 4U ? code_page_numbers()[choice % 6] : 0);
   std::string lines = "-L" + std::to_string(choice >> 4U);
-  const char* args[] = {"stikmerge", across.c_str(), page.c_str(), lines.c_str(), "-C20", "-N2", "t.lbl", "d.csv"};
-  CommandLine command = scan_command_line(8, args, stikmerge::kProgram.command_line);
+  // Each label numbered on the stock, or the list cut short after its
+  // second label.
+  const char* numbers = choice & 8U ? "-K" : "-T2";
+  const char* args[] = {"stikmerge", across.c_str(), page.c_str(), lines.c_str(), "-C20", "-N2", numbers, "t.lbl", "d.csv"};
+  CommandLine command = scan_command_line(9, args, stikmerge::kProgram.command_line);
   check(command.runnable, "the fuzzer's own command line refused");
   int status = stikmerge::merge_labels(*run, command, Streams{*out, *messages});
   check(status == kStatusDone || status == kStatusNotRun, "a run in memory ends as neither done nor refused");

@@ -22,6 +22,10 @@ class LabelSource {
   // Passes over the next label, the list's label numbered number, unread
   // as far as it can.
   virtual Step skip_label(long long number) = 0;
+  // The copies to print of the label read last: asked, the copies the
+  // command line asks of every label, unless the source's own data gives
+  // the label's number of copies.
+  virtual std::int16_t label_copies(std::int16_t asked) const { return asked; }
 
  protected:
   constexpr LabelSource() = default;

@@ -14,6 +14,12 @@ const char* fits_labels_across(const Options& options) {
   return width > static_cast<long long>(kMaxLineWidth) ? kAcrossTooWide.c_str() : nullptr;
 }
 
+const char* check_list_options(const Options& options) {
+  if (const char* message = fits_labels_across(options)) return message;
+  if (options.was_given(OptionField::LastLabel) && options.last_label < options.first_label) return kLastBeforeFirst;
+  return nullptr;
+}
+
 StockLayout stock_layout(const Options& options, const LabelGeometry& geometry) {
   // The command line has refused what does not fit; what reaches the
   // printer is held to its buffers all the same.

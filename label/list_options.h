@@ -1,7 +1,8 @@
 // The options of the list printers, stiklist and stikmerge: the label
-// printers' own, and the first label to print, the printer's code page, and
-// labels side by side; the lines of their usage text after its synopsis;
-// and the settings they start from, one copy of each label.
+// printers' own, and the first and the last label to print, the printer's
+// code page, labels side by side and each label's number on it; the lines
+// of their usage text after its synopsis; and the settings they start from,
+// one copy of each label.
 #ifndef STIK_LABEL_LIST_OPTIONS_H
 #define STIK_LABEL_LIST_OPTIONS_H
 
@@ -23,6 +24,10 @@ bool is_gap(std::int32_t gap);
 // The labels side by side and the gaps between them must fit the widest
 // line: the message when they do not, or nullptr.
 const char* fits_labels_across(const Options& options);
+// The check of the list printers' options together: the labels across fit,
+// and the last label, when given, is not before the first.  The message of
+// the failure, or nullptr.
+const char* check_list_options(const Options& options);
 // How the labels lie on the stock, as the options ask, with the geometry
 // the run holds them to.
 StockLayout stock_layout(const Options& options, const LabelGeometry& geometry);
@@ -58,8 +63,11 @@ inline constexpr OptionRule kListOptions[] = {
     {'E', OptionField::CodePage, is_known_code_page, kCodePagesKnown.c_str()},
     {'A', OptionField::Across, is_labels_across, kAcrossRange.c_str()},
     {'G', OptionField::Gap, is_gap, " Gap is Negative"},
-    {'P', OptionField::Preview, nullptr, nullptr},
+    {'T', OptionField::LastLabel, nullptr, nullptr},
+    {'K', OptionField::NumberLabels, nullptr, " -K takes no number", OptionValue::None},
+    {'P', OptionField::Preview, nullptr, " -P takes no number", OptionValue::None},
 };
+inline constexpr const char* kLastBeforeFirst = " Last Label is Before First Label";
 
 inline constexpr LabelSettings kListDefaults{8, 40, 1, 1};
 inline constexpr Options kListStart = starting_options(kListDefaults);
@@ -76,6 +84,8 @@ inline constexpr const char* kListUsage[] = {
     kCodePageUsage.c_str(),
     "     -A# is the number of labels across the stock",
     "     -G# is the number of columns between labels across",
+    "     -T# is the number of the last label to print",
+    "     -K  prints each label's number at the end of its bottom row",
     "     -P  shows the labels on standard output instead of printing them",
     "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d, E=%d, A=%d, G=%d",
     "   Maximum values are L=%d, C=%d, A=%d",

@@ -58,6 +58,12 @@ void RunLog::log_first_label(long long label) {
   out_->put("\n");
 }
 
+void RunLog::log_last_label(long long label) {
+  out_->put(" Last label ");
+  out_->put_number(label);
+  out_->put("\n");
+}
+
 void RunLog::log_looks_like_utf8() {
   out_->put(" The label file looks like UTF-8: give -E# with the printer's code page\n");
 }

@@ -3,15 +3,16 @@
 // Its entries come in this order, and only the run log's users below write
 // them: the parameter entry first (LabelRun, once the files are open), that
 // the label file looks like UTF-8 (LabelRun, for the list printers), and
-// the first label a list printer starts at, when it was given (the list
-// printer's work); then, label by label, under the label's heading in a
+// the first label a list printer starts at and the last it prints, when
+// they were given (the list printer's work); then, label by label, under the label's heading in a
 // list printer's log (the source of the labels numbers them; the heading is
 // written only for a label that has entries), the entries of its layout
 // (LabelImage: characters the code page lacks and truncations as each row
-// is laid out, a label taller than its lines once, at its first extra row)
-// and of its printing (LabelPrinter: an empty label, once for each copy
-// asked of it; verbatim rows cut to make room for the label to their
-// right); a read error or a fault of the data, where the reading stopped
+// is laid out, a label taller than its lines once, at its first extra row;
+// the source's own: fields cut, a record that asks for no copies), of its
+// number (LabelNumbers, with -K: no room for it) and of its printing
+// (LabelPrinter: an empty label, once for each copy asked of it; verbatim
+// rows cut to make room for the label to their right); a read error or a fault of the data, where the reading stopped
 // (LabelRun, the source); then, when the run ends, that output was lost,
 // that a signal stopped it, the label to resume from when a list stopped
 // short, and the count entry last (LabelRun), which a run stopped by a
@@ -58,6 +59,9 @@ class RunLog {
   // The first label of a list that the run prints, by its number in the
   // file.
   void log_first_label(long long label);
+  // The last label of a list that the run prints, by its number in the
+  // file.
+  void log_last_label(long long label);
   // A label file read as it stands that plainly is UTF-8.
   void log_looks_like_utf8();
   // Starts the entries of the label numbered label in the file, or taken

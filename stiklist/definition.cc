@@ -6,14 +6,14 @@ namespace stiklist {
 
 namespace {
 
-constexpr const char* kSynopsis[] = {" Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] filename.typ"};
+constexpr const char* kSynopsis[] = {" Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ"};
 
 }  // namespace
 
 // Its messages go to standard error, so that standard output carries labels
 // alone, as a pipe to the printer must.
 constinit const ProgramDefinition kProgram{"stiklist",
-                                           {kListOptions, 1, kListStart, fits_labels_across},
+                                           {kListOptions, 1, kListStart, check_list_options},
                                            {kSynopsis, kListUsage, kListUsageNumbers},
                                            MessageStream::StandardError};
 

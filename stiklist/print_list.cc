@@ -7,12 +7,14 @@
 #include "label/list_loop.h"
 #include "label/list_options.h"
 #include "label/log_summary.h"
+#include "label/list_plan.h"
 
 namespace stiklist {
 
 namespace {
 
 constinit LabelFile label_file;
+constinit LabelNumbers numbers;
 constinit LabelPrinter printer;
 constinit LabelPreview preview;
 
@@ -23,13 +25,13 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
   const LabelRun::Plan plan{command.names[0], RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
                             find_code_page(options.code_page)};
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
-  if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
+  ListPlan list = list_plan(run, options, numbers);
   label_file.attach(run, streams.messages);
   // A preview shows what the printer would have been sent in its place.
   bool previewing = options.was_given(OptionField::Preview) && preview.start(streams.labels, run.page());
   printer.start(streams.labels, &run.log(), stock_layout(options, run.geometry()), options.first_label);
   printer.listen(previewing ? &preview : nullptr);
-  ListEnd end = print_list(label_file, run.image(), printer, options.label.label_count, options.first_label);
+  ListEnd end = print_list(label_file, run.image(), printer, list);
   run.close_label_file();
   int status = run.end(streams.labels, end.printed.printed, end.printed.resume);
   put_log_summary(streams.messages, run.log(), RUN_LOG_NAME);

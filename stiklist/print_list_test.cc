@@ -60,6 +60,23 @@ TEST(PrintListTest, AReadErrorStopsTheListAtTheLabelItWasReading) {
   }
 }
 
+// A list is read no further than its last label needs: the start line of
+// the label after it, which ends it.  Reading beyond would fail here, in
+// reads of a byte or of whole blocks.
+TEST(PrintListTest, TheLastLabelIsTheLastRead) {
+  const std::string list = "L1\n a\nL2\n b\nL3\n c\nL4\n";
+  for (std::size_t read_size : {std::size_t{1}, std::size_t{4096}}) {
+    auto rig = rig_with(list);
+    rig->files.read_size = read_size;
+    rig->files.fail_at = 15;  // just after the start line of the third label
+    EXPECT_EQ(run(*rig, {"-L2", "-C4", "-B0", "-F2", "-T2"}), 0) << read_size;
+    EXPECT_EQ(rig->out_sink.bytes, crlf("L2\nb\n")) << read_size;
+    EXPECT_EQ(rig->message_sink.bytes, "") << read_size;
+    EXPECT_EQ(rig->files.log.bytes,
+              parameters_entry(2, 4, 0) + " First label 2\r\n Last label 2\r\n" + printed_entry(1));
+  }
+}
+
 // Once the output is lost the list stops, and the log counts the copies of
 // the labels that went out whole and names the first that may not have.
 TEST(PrintListTest, ALostOutputCountsTheLabelsThatWentOutWhole) {

@@ -2,14 +2,19 @@
 
 #include <span>
 
+#include "stikmerge/header_fields.h"
 #include "stikmerge/merge_messages.h"
+#include "stikmerge/record_copies.h"
 
 namespace stikmerge {
 
-bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_name, const char* data_name) {
+bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_name, const char* data_name,
+                     const char* copies_field) {
   run_ = &run;
   messages_ = &messages;
   data_name_ = data_name;
+  copies_index_ = kNoCopiesField;
+  own_copies_ = false;
   // The template is the template file's first label, read by the rules of
   // a label file; the header of the data file names its fields.
   template_reader_.attach(run.input(), LabelReader::Text{run.page(), true}, template_);
@@ -26,8 +31,13 @@ bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_n
     report(messages, run.log(), message);
   } else if (!template_.resolve(data.header())) {
     report(messages, run.log(), template_fault(template_name, data_name, template_.fault(), data.header()));
-  } else {
+  } else if (copies_field == nullptr) {
     return true;
+  } else {
+    copies_name_ = trim_blanks(copies_field);
+    copies_index_ = find_header_field(data.header(), copies_name_);
+    if (copies_index_ < data.header().field_count()) return true;
+    report(messages, run.log(), copies_field_unknown(copies_name_, data_name));
   }
   run.fail();
   return false;
@@ -43,9 +53,33 @@ LabelSource::Step CsvLabels::read_label(long long number) {
   CsvStatus status = data_->next_record();
   if (status == CsvStatus::End) return Step::End;
   if (status == CsvStatus::Error) return fault();
-  run_->log().begin_label(number, data_->record().line());
-  fill(data_->record());
+  const CsvRecord& record = data_->record();
+  run_->log().begin_label(number, record.line());
+  if (!take_copies(record)) return Step::Fault;
+  if (own_copies_ && copies_ == 0) {
+    // No label is laid out for a record that asks for none.
+    Message note;
+    note << " {" << copies_name_ << "} is 0: no label printed";
+    run_->log().log_label_note(note.text());
+    run_->rows().clear_label();
+    return Step::Label;
+  }
+  fill(record, number);
   return Step::Label;
+}
+
+bool CsvLabels::take_copies(const CsvRecord& record) {
+  own_copies_ = false;
+  if (copies_index_ == kNoCopiesField) return true;
+  RecordCopies copies = record_copies(record.field(copies_index_));
+  if (!copies.valid) {
+    report(*messages_, run_->log(), copies_fault(data_name_, record.line(), copies_name_));
+    run_->fail();
+    return false;
+  }
+  own_copies_ = copies.given;
+  copies_ = copies.copies;
+  return true;
 }
 
 LabelSource::Step CsvLabels::skip_label(long long /*number*/) {
@@ -69,7 +103,7 @@ void CsvLabels::log_cut_fields(const CsvRecord& record) {
   }
 }
 
-void CsvLabels::fill(const CsvRecord& record) {
+void CsvLabels::fill(const CsvRecord& record, long long label) {
   RowSink& rows = run_->rows();
   rows.clear_label();
   if (record.cut()) log_cut_fields(record);
@@ -78,7 +112,7 @@ void CsvLabels::fill(const CsvRecord& record) {
   std::size_t room = run_->page() != nullptr ? kFilledBytes : kMaxLineCharacters;
   int row = 0;
   for (const TemplateLine& line : template_.rows()) {
-    FilledRow text = line.row.fill(record, std::span<char>(filled_, room));
+    FilledRow text = line.row.fill(record, label, std::span<char>(filled_, room));
     if (text.dropped) continue;
     LabelRow filled{line.verbatim ? RowKind::Verbatim : RowKind::Centred, text.text, text.cut, true, 0, record.line()};
     if (!rows.store_line(row, filled)) return;

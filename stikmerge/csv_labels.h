@@ -6,7 +6,9 @@
 #define STIKMERGE_CSV_LABELS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "common/text_output.h"
 #include "label/label_reader.h"
@@ -26,22 +28,33 @@ class CsvLabels final : public LabelSource {
 
   // Reads the template from run's label file, named template_name, and the
   // header of its data file, named data_name, whose names the template's
-  // fields must be.  Returns false when either is at fault or cannot be
-  // read, with the fault said on messages and in the log, and the run
-  // marked as failed.
-  bool open(LabelRun& run, TextOutput& messages, const char* template_name, const char* data_name);
+  // fields must be, and copies_field too, the field that gives each
+  // record's copies, unless it is nullptr.  Returns false when either file
+  // is at fault or cannot be read, or the header lacks a name, with the
+  // fault said on messages and in the log, and the run marked as failed.
+  bool open(LabelRun& run, TextOutput& messages, const char* template_name, const char* data_name,
+            const char* copies_field = nullptr);
 
+  // A record whose copies field is not a number of copies is a fault of
+  // the data; one that asks for none has no rows, and the log says so.
   Step read_label(long long number) override;
   // A record passed over that has more fields than the header is no fault
   // of the labels printed; a file that cannot be read on is.
   Step skip_label(long long number) override;
+  // The copies the record's copies field gives, or asked where it is empty
+  // or there is none.
+  std::int16_t label_copies(std::int16_t asked) const override { return own_copies_ ? copies_ : asked; }
 
  private:
   // Says what stopped the run.
   Step fault();
-  // Fills the template's rows from record into the run's rows, dropping the
-  // rows left empty, and logs the fields the record had to cut.
-  void fill(const CsvRecord& record);
+  // Takes the copies that record's copies field gives; false, with the
+  // fault said, when it gives none that can be printed.
+  bool take_copies(const CsvRecord& record);
+  // Fills the template's rows from record, the label numbered label, into
+  // the run's rows, dropping the rows left empty, and logs the fields the
+  // record had to cut.
+  void fill(const CsvRecord& record, long long label);
   // Logs each field of the template that record had to cut, once.
   void log_cut_fields(const CsvRecord& record);
 
@@ -52,6 +65,13 @@ class CsvLabels final : public LabelSource {
   LabelRun* run_ = nullptr;
   TextOutput* messages_ = nullptr;
   const char* data_name_ = "";
+  // The header's field of the copies, by its index and its name as given,
+  // and what the record read last gave.
+  std::size_t copies_index_ = kNoCopiesField;
+  std::string_view copies_name_;
+  bool own_copies_ = false;
+  std::int16_t copies_ = 0;
+  static constexpr std::size_t kNoCopiesField = SIZE_MAX;
   LabelReader template_reader_;
   LabelTemplate template_;
   std::optional<CsvReader> data_;

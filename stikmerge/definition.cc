@@ -1,5 +1,10 @@
 #include "stikmerge/definition.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
 #include "label/list_options.h"
 
 namespace stikmerge {
@@ -7,19 +12,41 @@ namespace stikmerge {
 namespace {
 
 constexpr const char* kSynopsis[] = {
-    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] template.lbl data.csv",
+    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv",
     "   Prints a label for each record of data.csv, the template's fields",
     "   {Name} filled from the record's, by the names its first line gives.",
 };
 
+// The list printers' options, and the field of the data that gives each
+// record's copies.
+constexpr auto kOptions = [] {
+  std::array<OptionRule, std::size(kListOptions) + 1> rules{};
+  for (std::size_t i = 0; i < std::size(kListOptions); ++i) rules[i] = kListOptions[i];
+  rules.back() = {'Q', OptionField::CopiesField, nullptr, " -Q needs the name of a field", OptionValue::Text};
+  return rules;
+}();
+
+// The list printers' usage lines, with the line of -Q after their options'.
+constexpr auto kUsage = [] {
+  std::array<const char*, std::size(kListUsage) + 1> lines{};
+  std::size_t options_end = 0;
+  while (!std::string_view(kListUsage[options_end]).starts_with("   Default")) ++options_end;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < std::size(kListUsage); ++i) {
+    if (i == options_end) lines[at++] = "     -QName is the field that gives each record's copies";
+    lines[at++] = kListUsage[i];
+  }
+  return lines;
+}();
+
 }  // namespace
 
-// It takes the list printers' options, and two files: the template and the
-// data.  Its messages go to standard error, so that standard output carries
-// labels alone.
+// It takes the list printers' options and -Q, and two files: the template
+// and the data.  Its messages go to standard error, so that standard output
+// carries labels alone.
 constinit const ProgramDefinition kProgram{"stikmerge",
-                                           {kListOptions, 2, kListStart, fits_labels_across},
-                                           {kSynopsis, kListUsage, kListUsageNumbers},
+                                           {kOptions, 2, kListStart, check_list_options},
+                                           {kSynopsis, kUsage, kListUsageNumbers},
                                            MessageStream::StandardError};
 
 }  // namespace stikmerge

@@ -6,6 +6,7 @@
 #include "label/list_loop.h"
 #include "label/list_options.h"
 #include "label/log_summary.h"
+#include "label/list_plan.h"
 #include "stikmerge/csv_labels.h"
 
 namespace stikmerge {
@@ -13,6 +14,7 @@ namespace stikmerge {
 namespace {
 
 constinit CsvLabels labels;
+constinit LabelNumbers numbers;
 constinit LabelPrinter printer;
 constinit LabelPreview preview;
 
@@ -25,8 +27,8 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   const LabelRun::Plan plan{template_name, RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
                             find_code_page(options.code_page), data_name};
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
-  if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
-  if (!labels.open(run, streams.messages, template_name, data_name)) {
+  ListPlan list = list_plan(run, options, numbers);
+  if (!labels.open(run, streams.messages, template_name, data_name, options.copies_field)) {
     run.close_label_file();
     return run.end(streams.labels, 0);
   }
@@ -37,7 +39,7 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   // it printed and the log naming it.
   printer.start(streams.labels, &run.log(), stock_layout(options, run.geometry()), options.first_label);
   printer.listen(previewing ? &preview : nullptr);
-  ListEnd end = print_list(labels, run.image(), printer, options.label.label_count, options.first_label);
+  ListEnd end = print_list(labels, run.image(), printer, list);
   run.close_label_file();
   int status = run.end(streams.labels, end.printed.printed, end.printed.resume);
   put_log_summary(streams.messages, run.log(), RUN_LOG_NAME);

@@ -1,6 +1,7 @@
 #include "stikmerge/merge_messages.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace stikmerge {
@@ -63,6 +64,17 @@ Message data_fault(const char* data_name, const CsvError& error) {
       break;
   }
   return message << "a fault";
+}
+
+Message copies_field_unknown(std::string_view name, const char* data_name) {
+  Message message;
+  return message << " -Q" << name << ": no field {" << name << "} in " << data_name;
+}
+
+Message copies_fault(const char* data_name, std::uint64_t line, std::string_view name) {
+  Message message;
+  return message << " " << data_name << " line " << line << ": {" << name << "} is not a number of copies from 0 to "
+                 << std::uint64_t{INT16_MAX};
 }
 
 void report(TextOutput& messages, RunLog& log, const Message& message) {

@@ -34,6 +34,12 @@ Message template_fault(const char* template_name, const char* data_name, const T
 // Where the data file is at fault, and how; fields are counted from 1.
 Message data_fault(const char* data_name, const CsvError& error);
 
+// A copies field (-Q) that the header of the data file does not name.
+Message copies_field_unknown(std::string_view name, const char* data_name);
+// A record, beginning on line of the data file, whose copies field name
+// holds no number of copies.
+Message copies_fault(const char* data_name, std::uint64_t line, std::string_view name);
+
 // Says what stopped the run, on messages and in log.
 void report(TextOutput& messages, RunLog& log, const Message& message);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/utf8.h"
+#include "stikmerge/header_fields.h"
 
 namespace {
 
@@ -11,22 +12,32 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool separates_parts(char c) { return is_blank(c) || c == ',' || c == ';' || c == '/' || c == '-'; }
 
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool blanks_only(std::string_view text) { return std::ranges::all_of(text, is_blank); }
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+// Whether name is the label's number, "#" and digits, and if so the digits
+// it is padded to, no more than a row holds.
+bool is_number_name(std::string_view name, std::size_t& digits) {
+  if (!name.starts_with('#')) return false;
+  digits = 0;
+  for (char c : name.substr(1)) {
+    if (c < '0' || c > '9') return false;
+    digits = digits * 10 + static_cast<std::size_t>(c - '0');
+    if (digits > TemplateRow::kMaxBytes) digits = TemplateRow::kMaxBytes;
   }
   return true;
+}
+
+// Writes label in decimal, with zeros before it to make digits, at the end
+// of out, which holds kMaxBytes; returns the text.
+std::string_view number_text(long long label, std::size_t digits, char* out) {
+  std::size_t start = TemplateRow::kMaxBytes;
+  auto value = static_cast<unsigned long long>(label > 0 ? label : 0);
+  do {
+    out[--start] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0 && start > 0);
+  while (TemplateRow::kMaxBytes - start < digits && start > 0) out[--start] = '0';
+  return {out + start, TemplateRow::kMaxBytes - start};
 }
 
 }  // namespace
@@ -36,11 +47,12 @@ TemplateError TemplateRow::reject(TemplateErrorKind kind, std::size_t position) 
   part_count_ = 0;
   field_count_ = 0;
   text_separates_only_ = true;
+  has_number_ = false;
   return TemplateError{kind, position, {}};
 }
 
 void TemplateRow::add_literal(char c) {
-  if (part_count_ == 0 || parts_[part_count_ - 1].is_field) {
+  if (part_count_ == 0 || parts_[part_count_ - 1].is_field || parts_[part_count_ - 1].is_number) {
     parts_[part_count_++] = Part{static_cast<std::uint16_t>(text_size_), 0, 0, 0, false};
   }
   text_[text_size_++] = c;
@@ -69,6 +81,15 @@ TemplateError TemplateRow::parse(std::string_view row) {
     if (close == std::string_view::npos || row[close] == '{') return reject(TemplateErrorKind::UnclosedBrace, i);
     std::string_view name = trim_blanks(std::string_view(row.data() + i + 1, close - i - 1));
     if (name.empty()) return reject(TemplateErrorKind::EmptyName, i);
+    std::size_t digits = 0;
+    if (is_number_name(name, digits)) {
+      // The label's number, whatever the header names: no field of the
+      // record's.
+      parts_[part_count_++] = Part{0, static_cast<std::uint16_t>(digits), static_cast<std::uint16_t>(i), 0, false, true};
+      has_number_ = true;
+      i = close + 1;
+      continue;
+    }
     std::memcpy(text_ + text_size_, name.data(), name.size());
     parts_[part_count_++] = Part{static_cast<std::uint16_t>(text_size_), static_cast<std::uint16_t>(name.size()),
                                  static_cast<std::uint16_t>(i), 0, true};
@@ -84,21 +105,26 @@ TemplateError TemplateRow::resolve(const CsvRecord& header) {
     Part& part = parts_[p];
     if (!part.is_field) continue;
     std::string_view name(text_ + part.offset, part.length);
-    std::size_t i = 0;
-    while (i < header.field_count() && !same_name(name, trim_blanks(header.field(i)))) ++i;
+    std::size_t i = find_header_field(header, name);
     if (i == header.field_count()) return TemplateError{TemplateErrorKind::UnknownField, part.position, name};
     part.field = static_cast<std::uint16_t>(i);
   }
   return TemplateError{};
 }
 
-FilledRow TemplateRow::fill(const CsvRecord& record, std::span<char> out) const {
+FilledRow TemplateRow::fill(const CsvRecord& record, long long label, std::span<char> out) const {
   std::size_t length = 0;
   bool cut = false;
   bool fields_empty = true;
+  char number[kMaxBytes];
   for (std::size_t p = 0; p < part_count_; ++p) {
     const Part& part = parts_[p];
-    std::string_view piece = part.is_field ? record.field(part.field) : std::string_view(text_ + part.offset, part.length);
+    std::string_view piece;
+    if (part.is_number) {
+      piece = number_text(label, part.length, number);
+    } else {
+      piece = part.is_field ? record.field(part.field) : std::string_view(text_ + part.offset, part.length);
+    }
     if (part.is_field && !blanks_only(piece)) fields_empty = false;
     std::size_t room = out.size() - length;
     if (piece.size() > room) {
@@ -110,7 +136,8 @@ FilledRow TemplateRow::fill(const CsvRecord& record, std::span<char> out) const 
     length += piece.size();
   }
   if (cut) length = without_cut_sequence(std::string_view(out.data(), length));
-  bool dropped = field_count_ > 0 && fields_empty && text_separates_only_;
+  // A number is never empty, so a row with one is never dropped.
+  bool dropped = field_count_ > 0 && fields_empty && text_separates_only_ && !has_number_;
   return FilledRow{std::string_view(out.data(), length), cut, dropped};
 }
 

@@ -18,6 +18,11 @@
 // row and an empty city no lone ", ".  Any other character of its own keeps
 // a row: "Tel: {Phone}" says something even with no number.  A row without
 // fields is never dropped.
+//
+// "{#}" is the label's number in the list, the number -F takes, whatever
+// the header holds, and "{#5}" the same with zeros before it to make five
+// digits: the stock then says where to take a list up again.  A number is
+// never empty, so a row with one is never dropped.
 #ifndef STIK_STIKMERGE_TEMPLATE_ROW_H
 #define STIK_STIKMERGE_TEMPLATE_ROW_H
 
@@ -71,11 +76,12 @@ class TemplateRow {
   TemplateError parse(std::string_view row);
   // Finds each field's name among the header's fields.  Needed before fill.
   TemplateError resolve(const CsvRecord& header);
-  // Fills the row from record into out and returns the text there.  Text
-  // that does not fit is cut, at a byte boundary that leaves no UTF-8
-  // sequence in part at the end.
-  FilledRow fill(const CsvRecord& record, std::span<char> out) const;
+  // Fills the row from record, the list's label numbered label, into out
+  // and returns the text there.  Text that does not fit is cut, at a byte
+  // boundary that leaves no UTF-8 sequence in part at the end.
+  FilledRow fill(const CsvRecord& record, long long label, std::span<char> out) const;
 
+  // The fields of the record's that the row names, the label's number aside.
   std::size_t field_count() const { return field_count_; }
   // The name of the row's field k, in the order they are written, and the
   // index in the header that resolve found for it.
@@ -85,10 +91,11 @@ class TemplateRow {
  private:
   struct Part {
     std::uint16_t offset = 0;  // the literal text or name, in text_
-    std::uint16_t length = 0;
+    std::uint16_t length = 0;  // its length, or the digits a number is padded to
     std::uint16_t position = 0;  // where the field stands in the row
     std::uint16_t field = 0;     // the header index of a field
     bool is_field = false;
+    bool is_number = false;  // the label's number
   };
   // The part that is field k.
   const Part* field_part(std::size_t k) const;
@@ -104,6 +111,7 @@ class TemplateRow {
   std::size_t part_count_ = 0;
   std::size_t field_count_ = 0;
   bool text_separates_only_ = true;  // the literal text is blanks and separating punctuation
+  bool has_number_ = false;          // the row holds the label's number
 };
 static_assert(TemplateRow::kMaxBytes <= UINT16_MAX && kCsvMaxFields <= UINT16_MAX, "parts are 16-bit");
 

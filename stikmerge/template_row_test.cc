@@ -51,7 +51,7 @@ TEST_P(TemplateFillTest, FillsFromTheRecord) {
   ASSERT_TRUE(row.parse(c.row).ok()) << c.row;
   ASSERT_TRUE(row.resolve(address.header()).ok()) << c.row;
   char buffer[200];
-  FilledRow filled = row.fill(address.record(), buffer);
+  FilledRow filled = row.fill(address.record(), 1, buffer);
   EXPECT_EQ(filled.text, c.text) << c.row;
   EXPECT_FALSE(filled.cut) << c.row;
   EXPECT_EQ(filled.dropped, c.dropped) << c.row;
@@ -101,7 +101,7 @@ TEST_P(TemplateErrorTest, ReportsWhereTheRowIsWrong) {
   EXPECT_EQ(row.field_count(), 0U);
   AddressRecord address(kAda);
   char buffer[16];
-  EXPECT_EQ(row.fill(address.record(), buffer).text, "");
+  EXPECT_EQ(row.fill(address.record(), 1, buffer).text, "");
 }
 
 const ErrorCase kErrors[] = {
@@ -170,7 +170,7 @@ TEST(TemplateRowTest, LongestRowsAreParsedAndFilled) {
     EXPECT_EQ(row.field_count(), longest.fields);
     ASSERT_TRUE(row.resolve(address.header()).ok());
     char buffer[255];
-    FilledRow filled = row.fill(address.record(), buffer);
+    FilledRow filled = row.fill(address.record(), 1, buffer);
     EXPECT_EQ(filled.text, longest.filled);
     EXPECT_FALSE(filled.cut);
   }
@@ -191,11 +191,72 @@ TEST(TemplateRowTest, TextThatDoesNotFitIsCut) {
                        Cut{10, "Zo\xC3\xAB Caf", true}, Cut{8, "Zo\xC3\xAB Caf", true}, Cut{7, "Zo\xC3\xAB Ca", true},
                        Cut{3, "Zo", true}, Cut{0, "", true}}) {
     std::string buffer(c.room, '\0');
-    FilledRow filled = row.fill(address.record(), std::span<char>(buffer.data(), buffer.size()));
+    FilledRow filled = row.fill(address.record(), 1, std::span<char>(buffer.data(), buffer.size()));
     EXPECT_EQ(filled.text, c.text) << "room " << c.room;
     EXPECT_EQ(filled.cut, c.cut) << "room " << c.room;
     EXPECT_LE(filled.text.size(), c.room);
     EXPECT_FALSE(filled.dropped);
+  }
+}
+
+// {#} is the label's number and {#n} the same padded with zeros to n
+// digits, whatever the header holds (this header has a field named #);
+// text after a number is text; a row with a number is never dropped; a
+// name that only begins with # is a field's.
+TEST(TemplateRowTest, TheLabelsNumber) {
+  AddressRecord address("Ada,,x", "Name,Company,#");
+  struct Case {
+    const char* row;
+    long long label;
+    std::string text;
+    std::size_t fields;
+  };
+  const Case cases[] = {
+      {"{#}", 7, "7", 0},
+      {"{#}", 1234567890123LL, "1234567890123", 0},
+      {"{#5}", 42, "00042", 0},
+      {"{ #3 }/{#}", 9, "009/9", 0},
+      {"{#3}{#3}", 5, "005005", 0},
+      {"{#0}{#1}{#2}", 5, "5505", 0},
+      {"{#2}", 123, "123", 0},
+      {"No. {#} of {Name}", 12, "No. 12 of Ada", 1},
+      {"{Company}{#}", 3, "3", 1},
+      {"{Company} - {#} -", 3, " - 3 -", 1},
+      {"{{#}}", 3, "{#}", 0},
+  };
+  for (const Case& c : cases) {
+    TemplateRow row;
+    ASSERT_TRUE(row.parse(c.row).ok()) << c.row;
+    ASSERT_TRUE(row.resolve(address.header()).ok()) << c.row;
+    EXPECT_EQ(row.field_count(), c.fields) << c.row;
+    char buffer[64];
+    FilledRow filled = row.fill(address.record(), c.label, buffer);
+    EXPECT_EQ(filled.text, c.text) << c.row;
+    EXPECT_FALSE(filled.dropped) << c.row;
+    EXPECT_FALSE(filled.cut) << c.row;
+  }
+  // A name that begins with # and goes on with more than digits names a
+  // field of the header.
+  TemplateRow field;
+  ASSERT_TRUE(field.parse("{#x}").ok());
+  EXPECT_EQ(field.resolve(address.header()).kind, TemplateErrorKind::UnknownField);
+  ASSERT_TRUE(field.parse("{ # }").ok());
+  EXPECT_EQ(field.field_count(), 0U);
+}
+
+// Zeros to more digits than a row holds are cut with the row, at its
+// buffer.
+TEST(TemplateRowTest, ANumberPaddedBeyondTheRowIsCut) {
+  AddressRecord address(kAda);
+  TemplateRow row;
+  ASSERT_TRUE(row.parse("{#99999999999999999999}").ok());
+  ASSERT_TRUE(row.resolve(address.header()).ok());
+  for (std::size_t room : {std::size_t{0}, std::size_t{10}, std::size_t{300}}) {
+    std::string buffer(room, '\0');
+    FilledRow filled = row.fill(address.record(), 12, std::span<char>(buffer.data(), buffer.size()));
+    std::string whole = std::string(TemplateRow::kMaxBytes - 2, '0') + "12";
+    EXPECT_EQ(filled.text, whole.substr(0, room)) << room;
+    EXPECT_EQ(filled.cut, room < whole.size()) << room;
   }
 }
 
@@ -206,7 +267,7 @@ TEST(TemplateRowTest, ParsingAgainStartsAfresh) {
   ASSERT_TRUE(row.parse("{Company}").ok());
   ASSERT_TRUE(row.resolve(address.header()).ok());
   char buffer[64];
-  FilledRow filled = row.fill(address.record(), buffer);
+  FilledRow filled = row.fill(address.record(), 1, buffer);
   EXPECT_EQ(filled.text, "");
   EXPECT_TRUE(filled.dropped);
   EXPECT_EQ(row.field_count(), 1U);

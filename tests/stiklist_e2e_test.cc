@@ -31,7 +31,7 @@ std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
 
 std::string usage(const std::string& name) {
-  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] filename.typ\n");
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ\n");
 }
 
 // What stiklist must write for a list of labels, worked out from stikrep

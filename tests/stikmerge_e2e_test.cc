@@ -22,9 +22,11 @@ std::string stikmerge() { return program_path("STIKMERGE", STIKMERGE_BUILT); }
 std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
 
 std::string usage(const std::string& name) {
-  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-P] template.lbl data.csv\n" +
-                    "   Prints a label for each record of data.csv, the template's fields\n"
-                    "   {Name} filled from the record's, by the names its first line gives.\n");
+  return list_usage(" Syntax: " + name +
+                        " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv\n" +
+                        "   Prints a label for each record of data.csv, the template's fields\n"
+                        "   {Name} filled from the record's, by the names its first line gives.\n",
+                    "     -QName is the field that gives each record's copies\n");
 }
 
 std::string label_heading(long long label, long long line) {

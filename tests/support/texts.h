@@ -70,8 +70,8 @@ inline std::string printer_usage(const std::string& name, int count) {
 }
 
 // The usage text of a list printer (stiklist, stikmerge): its synopsis
-// lines, then the lines of the options they share.
-inline std::string list_usage(const std::string& synopsis) {
+// lines, then the lines of the options they share, and of its own.
+inline std::string list_usage(const std::string& synopsis, const std::string& own_options = "") {
   return crlf(synopsis +
               "   Where:\n"
               "     -L# is the number of text lines on the label\n"
@@ -83,7 +83,10 @@ inline std::string list_usage(const std::string& synopsis) {
               "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
               "     -A# is the number of labels across the stock\n"
               "     -G# is the number of columns between labels across\n"
-              "     -P  shows the labels on standard output instead of printing them\n"
+              "     -T# is the number of the last label to print\n"
+              "     -K  prints each label's number at the end of its bottom row\n"
+              "     -P  shows the labels on standard output instead of printing them\n" +
+              own_options +
               "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
               "   Maximum values are L=20, C=80, A=8\n");
 }
