@@ -41,7 +41,7 @@ TEST(CodePageLinesTest, EachCharacterIsOneByteOfThePage) {
   ASSERT_EQ(r->lines.line_marks().size(), 1U);
   EXPECT_EQ(r->lines.line_marks()[0].position, 0U);
   EXPECT_EQ(r->lines.line_marks()[0].code_point, U'\u20AC');
-  EXPECT_EQ(r->next(), "last");
+  EXPECT_EQ(r->next(), "last\n");
   EXPECT_EQ(r->next(), "");
   auto euro = rig("\xE2\x82\xAC 5\n", 858);
   EXPECT_EQ(euro->next(), "\xD5 5\n");
@@ -54,7 +54,9 @@ TEST(CodePageLinesTest, ByteOrderMarkAndNoBreakSpaces) {
   EXPECT_EQ(r->next(), "Ada\n");
   EXPECT_EQ(r->next(), "?x\n");
   EXPECT_EQ(r->next(), "   a\xFF" "b\n");
+  // A file of the mark alone is one empty line, which a label reader skips.
   auto only = rig("\xEF\xBB\xBF");
+  EXPECT_EQ(only->next(), "\n");
   EXPECT_EQ(only->next(), "");
 }
 

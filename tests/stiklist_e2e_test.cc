@@ -222,10 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              parameters_entry(-1, 40, -1) + label_heading(1) + lines_exceeded_entry({}) + label_heading(2) +
                  lines_exceeded_entry({}) + printed_entry(0)},
-        Case{"ALastLineWithoutNewline",
+        // Read as if it had its newline: centred as any row, and the row
+        // is a line of its own.
+        Case{"ALastLineWithoutNewlineIsCentredAsAnyRow",
              {"-L2", "-C8", "-B0"},
              "A\nB\n  end",
-             "  A\r\n\r\n  B\r\n  end",
+             "  A\r\n\r\n  B\r\n end\r\n",
              parameters_entry(2, 8, 0) + printed_entry(2)}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
