@@ -4,8 +4,8 @@ namespace {
 
 char upper_case(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
 
-// The rule of the option letter, or nullptr for a letter the program does
-// not take (the terminating NUL of "-" alone included).
+// The first rule of the option letter, or nullptr for a letter the program
+// does not take (the terminating NUL of "-" alone included).
 const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
   if (letter == '\0') return nullptr;
   for (const OptionRule& rule : rules) {
@@ -14,7 +14,21 @@ const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
   return nullptr;
 }
 
+// Whether the option's value, written as text and read as value, passes
+// rule's check.
+bool passes(const OptionRule& rule, const char* text, std::int32_t value) {
+  if (rule.number_only && !is_written_number(text)) return false;
+  return rule.accepts == nullptr || rule.accepts(value);
+}
+
 }  // namespace
+
+bool is_written_number(const char* text) {
+  if (*text == '+' || *text == '-') ++text;
+  if (*text < '0' || *text > '9') return false;
+  while (*text >= '0' && *text <= '9') ++text;
+  return *text == '\0';
+}
 
 std::int32_t set_option(Options& options, OptionField field, std::int32_t value) {
   options.given |= 1U << static_cast<unsigned>(field);
@@ -33,6 +47,8 @@ std::int32_t set_option(Options& options, OptionField field, std::int32_t value)
       return options.code_page = narrow;
     case OptionField::Across:
       return options.across = narrow;
+    case OptionField::InputCodePage:
+      return options.input_code_page = narrow;
     case OptionField::Gap:
     case OptionField::FirstLabel:
       break;
@@ -62,10 +78,13 @@ void take_option(CommandLine& line, const CommandLineRules& rules, const char* o
     line.message = nullptr;
     return;
   }
-  std::int32_t value = set_option(line.options, rule->field, option_number_wide(option + 2));
-  if (rule->accepts != nullptr && !rule->accepts(value)) {
+  const char* text = option + 2;
+  std::int32_t value = set_option(line.options, rule->field, option_number_wide(text));
+  for (const OptionRule& check : rules.options) {
+    if (check.letter != rule->letter || passes(check, text, value)) continue;
     line.failed = true;
-    line.message = rule->message;
+    line.message = check.message;
+    return;
   }
 }
 

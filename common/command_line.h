@@ -10,7 +10,7 @@
 #include "common/label_settings.h"
 
 // The value an option sets.
-enum class OptionField : std::uint8_t { Lines, Columns, Blanks, LabelCount, FirstLabel, CodePage, Across, Gap };
+enum class OptionField : std::uint8_t { Lines, Columns, Blanks, LabelCount, FirstLabel, CodePage, Across, Gap, InputCodePage };
 
 // What a program's options set: the label's geometry and copy count, which
 // every program takes, and what the list printers take besides.  Each
@@ -22,6 +22,7 @@ struct Options {
   std::int16_t code_page;    // the printer's code page (-E), 0 for none
   std::int16_t across;       // labels side by side (-A)
   std::int16_t gap;          // columns between labels side by side (-G)
+  std::int16_t input_code_page;  // the code page the files were saved in (-I), 0 for UTF-8
   // The fields set on the command line, one bit each by OptionField.
   std::uint32_t given;
 
@@ -30,13 +31,15 @@ struct Options {
 
 // The options a program starts from: its own label settings, and for the
 // rest the first label, no code page, and one label across with a gap of 2
-// should it be asked for more.
-constexpr Options starting_options(const LabelSettings& label) { return Options{label, 1, 0, 1, 2, 0}; }
+// should it be asked for more, and files read as UTF-8.
+constexpr Options starting_options(const LabelSettings& label) { return Options{label, 1, 0, 1, 2, 0, 0}; }
 
 // One option of a program.  The value is read by the option number rule,
 // kept in 16 bits, or in 32 for the first label, and stored before it is
 // checked, so a refused value still replaces the field (the run does not go
-// ahead anyway).
+// ahead anyway).  A letter may have several rules, each a check of its own
+// with its own message: they are made in the order of the table, and the
+// first the value fails is the one reported.
 struct OptionRule {
   char letter;  // upper case; the lower case letter means the same
   OptionField field;
@@ -45,7 +48,16 @@ struct OptionRule {
   // The line written after the usage text when the value is refused, or
   // nullptr for none.
   const char* message;
+  // Whether the value must be written as a number (a sign, if any, then
+  // digits and nothing else), and is refused with message when it is not;
+  // otherwise whatever follows the letter is read by the option number rule,
+  // letters and all.
+  bool number_only = false;
 };
+
+// Whether text is written as a number: an optional sign, then one digit or
+// more, and nothing after them.
+bool is_written_number(const char* text);
 
 // How a program's command line is read.
 struct CommandLineRules {

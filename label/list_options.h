@@ -21,14 +21,24 @@ bool is_gap(std::int32_t gap);
 // line: the message when they do not, or nullptr.
 const char* fits_labels_across(const Options& options);
 
+// Every value is written as a number, and a count is never negative: a
+// value that cannot mean anything is refused, where stikrep reads it by the
+// option number rule.  A letter's rules are checked in turn.
 inline constexpr OptionRule kListOptions[] = {
+    {'L', OptionField::Lines, is_not_negative, " Lines must be a number, 0 or more", true},
     kPrinterOptions[0],
+    {'C', OptionField::Columns, is_not_negative, " Columns must be a number, 0 or more", true},
     kPrinterOptions[1],
-    kPrinterOptions[2],
+    {'B', OptionField::Blanks, is_not_negative, " Blanks must be a number, 0 or more", true},
+    {'N', OptionField::LabelCount, is_not_negative, " Label Count must be a number, 1 or more", true},
     kPrinterOptions[3],
+    {'F', OptionField::FirstLabel, nullptr, " First Label must be a number, 1 or more", true},
     {'F', OptionField::FirstLabel, is_first_label, " First Label is Zero or Less"},
-    {'E', OptionField::CodePage, is_known_code_page, " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
-    {'A', OptionField::Across, is_labels_across, " Labels Across must be 1 to 8"},
+    {'E', OptionField::CodePage, is_known_code_page, " Code pages known: 0, 437, 850, 852, 858, 866, 1252", true},
+    {'I', OptionField::InputCodePage, is_known_code_page, " Input code pages known: 0, 437, 850, 852, 858, 866, 1252",
+     true},
+    {'A', OptionField::Across, is_labels_across, " Labels Across must be 1 to 8", true},
+    {'G', OptionField::Gap, nullptr, " Gap must be a number, 0 or more", true},
     {'G', OptionField::Gap, is_gap, " Gap is Negative"},
 };
 
@@ -45,14 +55,16 @@ inline constexpr const char* kListUsage[] = {
     "     -F# is the number of the first label to print",
     "     -E# is the printer's code page, the file read as UTF-8:",
     "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands",
+    "     -I# is the code page the files were saved in, read as UTF-8:",
+    "         437, 850, 852, 858, 866 or 1252; 0 for files in UTF-8",
     "     -A# is the number of labels across the stock",
     "     -G# is the number of columns between labels across",
-    "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d, E=%d, A=%d, G=%d",
+    "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d, E=%d, I=%d, A=%d, G=%d",
     "   Maximum values are L=%d, C=%d, A=%d",
 };
 inline constexpr long long kListUsageNumbers[] = {
     kListDefaults.lines,   kListDefaults.columns, kListDefaults.blanks, kListDefaults.label_count,
-    kListStart.first_label, kListStart.code_page, kListStart.across,    kListStart.gap,
+    kListStart.first_label, kListStart.code_page, kListStart.input_code_page, kListStart.across, kListStart.gap,
     MAX_LINES,             MAX_COLUMNS,           LabelsAcross::kMaxAcross};
 
 #endif

@@ -6,7 +6,7 @@ namespace stiklist {
 
 namespace {
 
-constexpr const char* kSynopsis[] = {" Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] filename.typ"};
+constexpr const char* kSynopsis[] = {" Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] filename.typ"};
 
 }  // namespace
 

@@ -7,7 +7,7 @@ namespace stikmerge {
 namespace {
 
 constexpr const char* kSynopsis[] = {
-    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] template.lbl data.csv",
+    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] template.lbl data.csv",
     "   Prints a label for each record of data.csv, the template's fields",
     "   {Name} filled from the record's, by the names its first line gives.",
 };

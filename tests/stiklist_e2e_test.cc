@@ -31,7 +31,7 @@ std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
 
 std::string usage(const std::string& name) {
-  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] filename.typ\n");
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] filename.typ\n");
 }
 
 // What stiklist must write for a list of labels, worked out from stikrep
@@ -216,12 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
              "N\0l\n \0x\n\x7F" "del\n \x80\xFF\n"s,
              crlf("   N\0l\n    \0x\n\n\n   \x7F" "del\n    \x80\xFF\n\n\n"s),
              parameters_entry(3, 12, 1) + printed_entry(2)},
-        Case{"NegativeValues",
-             {"-L-1", "-B-1", "-N-1"},
-             "A\n b\nB\n",
-             "",
-             parameters_entry(-1, 40, -1) + label_heading(1) + lines_exceeded_entry({}) + label_heading(2) +
-                 lines_exceeded_entry({}) + printed_entry(0)},
         // Read as if it had its newline: centred as any row, and the row
         // is a line of its own.
         Case{"ALastLineWithoutNewlineIsCentredAsAnyRow",
@@ -315,8 +309,52 @@ TEST(StiklistCodePageRunTest, AnUnknownCodePageIsABadCommandLine) {
     EXPECT_EQ(result.err, usage(stiklist()) + " Code pages known: 0, 437, 850, 852, 858, 866, 1252\r\n") << page;
     EXPECT_EQ(result.status, 1);
   }
-  // -Ex reads no digits: 0, the file as it stands.
-  EXPECT_EQ(run_program(stiklist(), {"-Ex", "list.lbl"}, scratch.dir()).status, 0);
+}
+
+// A value that cannot mean anything, a negative count or text that is no
+// number, is refused as a bad command line: the usage text, the line that
+// says which, status 1, and no run (the log is not touched).  A value
+// written as a number is kept in 16 bits as before, so 65535 is -1.
+TEST(StiklistOptionsTest, ValuesThatCannotMeanAnythingAreRefused) {
+  Scratch scratch;
+  scratch.write("list.lbl", "A\n b\nB\n");
+  scratch.write("stiklist.log", "an older log\n");
+  struct Bad {
+    std::string option;
+    std::string message;
+  };
+  const Bad bad[] = {
+      {"-L-5", " Lines must be a number, 0 or more"},
+      {"-L-1", " Lines must be a number, 0 or more"},
+      {"-L", " Lines must be a number, 0 or more"},
+      {"-L5x", " Lines must be a number, 0 or more"},
+      {"-C-1", " Columns must be a number, 0 or more"},
+      {"-B-1", " Blanks must be a number, 0 or more"},
+      {"-N-1", " Label Count must be a number, 1 or more"},
+      {"-N65535", " Label Count must be a number, 1 or more"},
+      {"-Nten", " Label Count must be a number, 1 or more"},
+      {"-Fx", " First Label must be a number, 1 or more"},
+      {"-Ejunk", " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-E", " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-E850x", " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-Ijunk", " Input code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-I851", " Input code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-I-1252", " Input code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-A2x", " Labels Across must be 1 to 8"},
+      {"-G", " Gap must be a number, 0 or more"},
+  };
+  for (const Bad& b : bad) {
+    RunResult result = run_program(stiklist(), {b.option, "list.lbl"}, scratch.dir());
+    EXPECT_EQ(result.err, usage(stiklist()) + b.message + "\r\n") << b.option;
+    EXPECT_EQ(result.out, "") << b.option;
+    EXPECT_EQ(result.status, 1) << b.option;
+  }
+  EXPECT_EQ(scratch.read("stiklist.log"), "an older log\n");
+  // The edges that do mean something still run: no lines, no blanks, a
+  // sign before a number, a letter in lower case.
+  for (const char* good : {"-L0", "-B0", "-c+12", "-E0", "-I0", "-i1252", "-G0"}) {
+    EXPECT_EQ(run_program(stiklist(), {good, "list.lbl"}, scratch.dir()).status, 0) << good;
+  }
 }
 
 // Labels side by side, for stock two or three across: each line of a row
@@ -417,7 +455,7 @@ TEST(StiklistAcrossRunTest, TheWholeLineIsAt255ColumnsAtMost) {
   scratch.write("list.lbl", "A\n");
   for (std::vector<std::string> args : {std::vector<std::string>{"-A8", "-C31", "-G1"},
                                         std::vector<std::string>{"-A3", "-C80", "-G7"},
-                                        std::vector<std::string>{"-A8", "-C-5", "-G36"}}) {
+                                        std::vector<std::string>{"-A8", "-C0", "-G36"}}) {
     args.push_back("list.lbl");
     EXPECT_EQ(run_program(stiklist(), args, scratch.dir()).status, 0) << args[1];
   }

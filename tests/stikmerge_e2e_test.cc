@@ -22,7 +22,7 @@ std::string stikmerge() { return program_path("STIKMERGE", STIKMERGE_BUILT); }
 std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
 
 std::string usage(const std::string& name) {
-  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] template.lbl data.csv\n" +
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] template.lbl data.csv\n" +
                     "   Prints a label for each record of data.csv, the template's fields\n"
                     "   {Name} filled from the record's, by the names its first line gives.\n");
 }
