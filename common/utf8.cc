@@ -75,3 +75,16 @@ std::size_t encode_utf8(char32_t code_point, char* out) {
   out[3] = static_cast<char>(0x80 | (code_point & 0x3F));
   return 4;
 }
+
+std::size_t without_partial_utf8(const char* text, std::size_t length) {
+  std::size_t lead = length;
+  std::size_t continuations = 0;
+  while (lead > 0 && continuations < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0U) == 0x80U) {
+    --lead;
+    ++continuations;
+  }
+  if (lead == 0 || continuations >= 4) return length;
+  auto first = static_cast<unsigned char>(text[lead - 1]);
+  std::size_t needed = first >= 0xF8 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  return continuations + 1 < needed ? lead - 1 : length;
+}

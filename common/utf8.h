@@ -29,6 +29,12 @@ struct Utf8Character {
 // Decodes the character that data begins with; size must be at least 1.
 Utf8Character decode_utf8(const char* data, std::size_t size);
 
+// The length of text without an incomplete UTF-8 sequence at its end (a
+// lead byte followed by fewer continuation bytes than it announces), so that
+// text cut there ends with a whole character.  Bytes that are no UTF-8 are
+// left as they are.
+std::size_t without_partial_utf8(const char* text, std::size_t length);
+
 // Writes code_point as UTF-8 to out and returns its length, or writes
 // nothing and returns 0 if code_point is a surrogate or above U+10FFFF.
 std::size_t encode_utf8(char32_t code_point, char* out);

@@ -13,6 +13,18 @@ void say(TextOutput& messages, const char* what, const char* name) {
   messages.put("\n");
 }
 
+// A file that cannot be opened; a list printer says why, stikrep as it
+// always has not.
+void say_cannot_open(TextOutput& messages, const char* name, const char* reason) {
+  messages.put(" Cannot open ");
+  messages.put(name);
+  if (reason != nullptr) {
+    messages.put(": ");
+    messages.put(reason);
+  }
+  messages.put("\n");
+}
+
 }  // namespace
 
 bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan) {
@@ -21,13 +33,16 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   Reading reading = plan.reading;
   ByteSource* label_file = files_->open_input(label_name);
   if (label_file == nullptr) {
-    say(messages, " Cannot open ", label_name);
+    say_cannot_open(messages, label_name, reading == Reading::EveryLabel ? files_->open_failure() : nullptr);
     return false;
   }
   data_ = nullptr;
-  if (plan.data_name != nullptr && (data_ = files_->open_input(plan.data_name)) == nullptr) {
-    say(messages, " Cannot open ", plan.data_name);
-    return false;
+  if (plan.data_name != nullptr) {
+    data_ = names_standard_input(plan.data_name) ? files_->open_standard_input() : files_->open_input(plan.data_name);
+    if (data_ == nullptr) {
+      say_cannot_open(messages, plan.data_name, files_->open_failure());
+      return false;
+    }
   }
   // A list printed into its own file would read its own labels back without
   // end.
@@ -50,6 +65,12 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   }
   label_name_ = label_name;
   read_error_ = false;
+  // A list printer reads its label file through the decoding stage, as
+  // UTF-8 whatever it was saved in.
+  if (reading == Reading::EveryLabel) {
+    label_decoding_.attach(*label_file, plan.input_page);
+    label_file = &label_decoding_;
+  }
   label_input_.attach(*label_file,
                       reading == Reading::EveryLabel ? TextInput::LongLines::Whole : TextInput::LongLines::InPieces);
   image_.set_geometry(settings);

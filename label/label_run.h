@@ -11,6 +11,7 @@
 #include "common/code_page.h"
 #include "common/code_page_lines.h"
 #include "common/file_io.h"
+#include "common/input_decoding.h"
 #include "common/label_settings.h"
 #include "common/text_input.h"
 #include "common/text_output.h"
@@ -39,8 +40,13 @@ class LabelRun {
     // converted to (and the log back from), or nullptr for the file's bytes
     // as they stand.
     const CodePage* code_page;
-    // A data file read beside the label file, or nullptr for none.
+    // A data file read beside the label file, or nullptr for none; "-" is
+    // standard input.
     const char* data_name = nullptr;
+    // The code page a list printer's label file was saved in (-I), read to
+    // UTF-8 before anything else, or nullptr for UTF-8 (or UTF-16, by its
+    // byte order mark).
+    const CodePage* input_page = nullptr;
   };
 
   constexpr explicit LabelRun(Files& files) : files_(&files) {}
@@ -90,6 +96,7 @@ class LabelRun {
   LineSource* lines_ = nullptr;
   const char* label_name_ = "";
   bool read_error_ = false;
+  InputDecoding label_decoding_;
   TextInput label_input_;
   CodePageLines code_page_lines_;
   std::optional<CodePageToUtf8Sink> log_in_utf8_;

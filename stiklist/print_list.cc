@@ -9,7 +9,7 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
   const Options& options = command.options;
   const LabelSettings& settings = options.label;
   const LabelRun::Plan plan{command.names[0], RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
-                            find_code_page(options.code_page)};
+                            find_code_page(options.code_page), nullptr, find_code_page(options.input_code_page)};
   if (!run.begin(streams.messages, settings, plan)) return kStatusNotRun;
   if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
   // One label at a time: each is printed before the next is read, so memory

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/utf8.h"
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -25,21 +27,6 @@ bool same_name(std::string_view a, std::string_view b) {
     if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
   return true;
-}
-
-// The length of text without an incomplete UTF-8 sequence at its end: a
-// lead byte followed by fewer continuation bytes than it announces.
-std::size_t without_partial_sequence(const char* text, std::size_t length) {
-  std::size_t lead = length;
-  std::size_t continuations = 0;
-  while (lead > 0 && continuations < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0U) == 0x80U) {
-    --lead;
-    ++continuations;
-  }
-  if (lead == 0 || continuations >= 4) return length;
-  auto first = static_cast<unsigned char>(text[lead - 1]);
-  std::size_t needed = first >= 0xF8 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-  return continuations + 1 < needed ? lead - 1 : length;
 }
 
 }  // namespace
@@ -122,7 +109,7 @@ FilledRow TemplateRow::fill(const CsvRecord& record, std::span<char> out) const 
     if (!piece.empty()) std::memcpy(out.data() + length, piece.data(), piece.size());
     length += piece.size();
   }
-  if (cut) length = without_partial_sequence(out.data(), length);
+  if (cut) length = without_partial_utf8(out.data(), length);
   bool dropped = field_count_ > 0 && fields_empty && text_separates_only_;
   return FilledRow{std::string_view(out.data(), length), cut, dropped};
 }
