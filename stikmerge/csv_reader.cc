@@ -21,6 +21,7 @@ void CsvRecord::clear(std::uint64_t line) {
   count_ = 0;
   fields_read_ = 0;
   used_ = 0;
+  full_ = false;
   first_cut_ = kNoField;
   line_ = line;
 }
@@ -28,6 +29,9 @@ void CsvRecord::clear(std::uint64_t line) {
 void CsvRecord::cut_field(std::size_t i) {
   if (cut_[i] != Cut::None) return;
   cut_[i] = length_[i] >= kCsvMaxFieldBytes ? Cut::ByField : Cut::ByRecord;
+  // A record whose text ran out takes no more, not even into the bytes the
+  // cut gives back: the fields after it are cut to nothing.
+  full_ = full_ || cut_[i] == Cut::ByRecord;
   // The field is the last one written, so its end is the record's.
   std::size_t whole = without_partial_utf8(bytes_ + start_[i], length_[i]);
   used_ -= length_[i] - whole;
@@ -37,7 +41,7 @@ void CsvRecord::cut_field(std::size_t i) {
 void CsvRecord::add(std::size_t i, char c, std::size_t kept, std::size_t reported) {
   // Once a field is cut nothing more is added to it, so that it ends where
   // it was cut.
-  if (i < kept && cut_[i] == Cut::None && !passes_over(i) && length_[i] < kCsvMaxFieldBytes &&
+  if (i < kept && cut_[i] == Cut::None && !passes_over(i) && length_[i] < kCsvMaxFieldBytes && !full_ &&
       used_ < kCsvMaxRecordBytes) {
     bytes_[used_++] = c;
     ++length_[i];
@@ -51,7 +55,7 @@ void CsvRecord::add(std::size_t i, char c, std::size_t kept, std::size_t reporte
 void CsvRecord::add_run(std::size_t i, const char* data, std::size_t size, std::size_t kept, std::size_t reported) {
   if (size == 0) return;
   std::size_t fits = 0;
-  if (i < kept && cut_[i] == Cut::None && !passes_over(i)) {
+  if (i < kept && cut_[i] == Cut::None && !passes_over(i) && !full_) {
     std::size_t field_room = kCsvMaxFieldBytes - length_[i];
     std::size_t record_room = kCsvMaxRecordBytes - used_;
     fits = size < field_room ? size : field_room;

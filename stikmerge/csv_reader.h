@@ -146,6 +146,7 @@ class CsvRecord {
   std::size_t count_ = 0;
   std::size_t fields_read_ = 0;
   std::size_t used_ = 0;
+  bool full_ = false;  // the record's text ran out: nothing more is kept
   std::size_t first_cut_ = kNoField;
   std::uint64_t line_ = 0;
 };
