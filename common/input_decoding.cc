@@ -236,9 +236,12 @@ InputDecoding::Utf8Check InputDecoding::check_utf8() {
   return rewind() ? Utf8Check::Valid : Utf8Check::ReadError;
 }
 
-bool plainly_utf8(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) return true;
-  bool beyond_ascii = false;
+namespace {
+
+// Whether every character of text beyond ASCII is UTF-8, a character cut
+// short by its end included; beyond_ascii tells whether there was any.
+bool all_utf8(std::string_view text, bool& beyond_ascii) {
+  beyond_ascii = false;
   for (std::size_t at = 0; at < text.size();) {
     if (static_cast<unsigned char>(text[at]) < 0x80) {
       ++at;
@@ -250,5 +253,18 @@ bool plainly_utf8(std::string_view text) {
     beyond_ascii = true;
     at += c.length;
   }
-  return beyond_ascii;
+  return true;
+}
+
+}  // namespace
+
+bool plainly_utf8(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) return true;
+  bool beyond_ascii = false;
+  return all_utf8(text, beyond_ascii) && beyond_ascii;
+}
+
+bool utf8_so_far(std::string_view text) {
+  bool beyond_ascii = false;
+  return all_utf8(text, beyond_ascii);
 }

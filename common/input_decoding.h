@@ -91,5 +91,8 @@ class InputDecoding final : public ByteSource {
 // byte order mark, or holds characters beyond ASCII and every one of them is
 // UTF-8 (a character that the end of text cuts short counts as one).
 bool plainly_utf8(std::string_view text);
+// Whether text, the start of a file, holds nothing that is not UTF-8 (a
+// character that the end of text cuts short counts as one).
+bool utf8_so_far(std::string_view text);
 
 #endif

@@ -182,7 +182,7 @@ TEST(InputDecodingTest, CheckingUtf8ReadsTheWholeFileAndGoesBack) {
   EXPECT_EQ(decoding.check_utf8(), Utf8Check::ReadError);
 }
 
-TEST(InputDecodingTest, PlainlyUtf8) {
+TEST(InputDecodingTest, TheStartOfAFileLooksLikeUtf8) {
   EXPECT_TRUE(plainly_utf8("\xEF\xBB\xBFName"));
   EXPECT_TRUE(plainly_utf8("Name\nM\xC3\xBCller"));
   EXPECT_TRUE(plainly_utf8("Name\nM\xC3\xBCller\xE2\x82"));  // cut short by the end of the look
@@ -190,6 +190,9 @@ TEST(InputDecodingTest, PlainlyUtf8) {
   EXPECT_FALSE(plainly_utf8("Name\nM\xFCller"));
   EXPECT_FALSE(plainly_utf8("M\xC3\xBCller M\xFCller"));
   EXPECT_FALSE(plainly_utf8(""));
+  EXPECT_TRUE(utf8_so_far("Name\nMuller"));
+  EXPECT_TRUE(utf8_so_far("M\xC3\xBCller\xE2\x82"));
+  EXPECT_FALSE(utf8_so_far("M\xC3\xBCller M\xFCller"));
 }
 
 #ifdef STIK_HAVE_ICONV

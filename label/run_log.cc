@@ -35,6 +35,10 @@ void RunLog::log_looks_like_utf8() {
   out_->put(" The label file looks like UTF-8: give -E# with the printer's code page\n");
 }
 
+void RunLog::log_data_looks_like_utf8() {
+  out_->put(" The data file looks like UTF-8: give -E# with the printer's code page\n");
+}
+
 void RunLog::head_label() {
   if (label_ == 0) return;
   out_->put(" Label ");

@@ -2,7 +2,8 @@
 //
 // Its entries come in this order, and only the run log's users below write
 // them: the parameter entry first (LabelRun, once the files are open), that
-// the label file looks like UTF-8 (LabelRun, for the list printers), and
+// the label file looks like UTF-8 (LabelRun, for the list printers), that
+// the data file does (stikmerge), and
 // the first label a list printer starts at, when it was given (the list
 // printer); then, label by label, under the label's heading in a list
 // printer's log (the list printer numbers the labels; the heading is
@@ -41,6 +42,8 @@ class RunLog {
   void log_first_label(long long label);
   // A label file read as it stands that plainly is UTF-8.
   void log_looks_like_utf8();
+  // The same of a data file, whose text fills the labels as it stands.
+  void log_data_looks_like_utf8();
   // Starts the entries of the label numbered label in the file, or taken
   // from line of the data file: they are headed by the label's number, and
   // its line, should there be any.

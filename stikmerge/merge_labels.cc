@@ -8,7 +8,9 @@
 #include "label/limits.h"
 #include "label/list_printer.h"
 #include "stikmerge/csv_reader.h"
+#include "stikmerge/data_file.h"
 #include "stikmerge/label_template.h"
+#include "stikmerge/template_fields.h"
 
 namespace stikmerge {
 
@@ -91,28 +93,13 @@ Message data_fault(const char* data_name, const CsvError& error) {
 constexpr std::size_t kRowCharacters = LINE_BUFFER_SIZE - 1;
 constexpr std::size_t kRowBytes = 4 * kRowCharacters;
 
-// Logs each field of the template that record had to cut, once.
-void log_cut_fields(RunLog& log, const LabelTemplate& label_template, const CsvRecord& record) {
-  bool noted[kCsvMaxFields] = {};
-  for (const TemplateLine& line : label_template.rows()) {
-    for (std::size_t k = 0; k < line.row.field_count(); ++k) {
-      std::size_t field = line.row.field_index(k);
-      if (field >= kCsvMaxFields || noted[field] || !record.field_cut(field)) continue;
-      noted[field] = true;
-      Message note;
-      note << " Field {" << line.row.field_name(k) << "} cut to " << std::uint64_t{kCsvMaxFieldBytes} << " bytes";
-      log.log_label_note(note.text());
-    }
-  }
-}
-
 // Fills the template's rows from record into image, dropping the rows left
 // empty, and logs the fields the record had to cut.  page, when not nullptr,
 // is the code page the filled rows are converted to.
 void fill_label(LabelImage& image, RunLog& log, const LabelTemplate& label_template, const CsvRecord& record,
                 const CodePage* page) {
   image.clear_label();
-  if (record.cut()) log_cut_fields(log, label_template, record);
+  if (record.cut()) log_cut_fields(log, label_template.rows(), record);
   int row = 0;
   for (const TemplateLine& line : label_template.rows()) {
     // The text, after the quote of a verbatim row, and its newline.
@@ -160,10 +147,14 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   const Options& options = command.options;
   const LabelSettings& settings = options.label;
   const char* template_name = command.names[0];
-  const char* data_name = command.names[1];
   const CodePage* page = find_code_page(options.code_page);
-  const LabelRun::Plan plan{template_name, RUN_LOG_NAME, LabelRun::Reading::EveryLabel, page, data_name};
+  const CodePage* input_page = find_code_page(options.input_code_page);
+  const LabelRun::Plan plan{template_name, RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
+                            page,          command.names[1], input_page};
   if (!run.begin(streams.messages, settings, plan)) return kStatusNotRun;
+  DataFile data_file(*run.data(), command.names[1], input_page);
+  const char* data_name = data_file.name();
+  if (page == nullptr && data_file.looks_like_utf8()) run.log().log_data_looks_like_utf8();
   if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
 
   // The template is the template file's first label, read by the rules of
@@ -176,10 +167,22 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
     run.close_label_file();
     return run.end(streams.labels, 0);
   }
-  CsvReader data(*run.data());
-  CsvStatus header = data.read_header();
+  // Converted to the printer's page, a file in any other than UTF-8 would
+  // print wrong from its first letter beyond ASCII: it is refused first.
+  DataFile::Check check = page != nullptr && input_page == nullptr ? data_file.check_utf8() : DataFile::Check::Utf8;
+  CsvReader data(data_file.text());
+  CsvStatus header = check == DataFile::Check::Utf8 ? data.read_header() : CsvStatus::Error;
   bool fault = true;
-  if (header == CsvStatus::Error) {
+  if (check != DataFile::Check::Utf8) {
+    Message message;
+    if (check == DataFile::Check::ReadError) {
+      message << " Cannot read " << data_name;
+    } else {
+      message << " " << data_name
+              << " is not UTF-8: give -I# with the code page it was saved in (-I1252 for most Windows spreadsheets)";
+    }
+    report(run, streams.messages, message);
+  } else if (header == CsvStatus::Error) {
     report(run, streams.messages, data_fault(data_name, data.error()));
   } else if (header == CsvStatus::End) {
     Message message;
@@ -187,6 +190,10 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
     report(run, streams.messages, message);
   } else if (!label_template.resolve(data.header())) {
     report(run, streams.messages, template_fault(template_name, data_name, label_template.fault()));
+  } else if (!keep_template_fields(data, label_template.rows())) {
+    Message message;
+    message << " " << template_name << " names more than " << std::uint64_t{kCsvMaxFields} << " fields";
+    report(run, streams.messages, message);
   } else {
     fault = false;
   }

@@ -549,7 +549,7 @@ TEST_F(StiklistRunTest, MessagesGoToStandardErrorAlone) {
       {{"-F-3", "a.lbl"}, usage(stiklist()) + " First Label is Zero or Less\r\n", 1},
       // Kept in 32 bits, 2^32 is 0.
       {{"-F4294967296", "a.lbl"}, usage(stiklist()) + " First Label is Zero or Less\r\n", 1},
-      {{"missing.lbl"}, " Cannot open missing.lbl\r\n", 1},
+      {{"missing.lbl"}, " Cannot open missing.lbl: No such file or directory\r\n", 1},
       {{"stiklist.log"}, " Cannot create log file stiklist.log\r\n", 1},
   };
   scratch.write("stiklist.log", "an older log\n");

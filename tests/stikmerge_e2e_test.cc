@@ -174,6 +174,12 @@ TEST_P(StikmergeRuleTest, PrintsWhatStiklistPrintsForTheFilledRecords) {
   merge_args.insert(merge_args.end(), {"template.lbl", "data.csv"});
   RunResult merged = run_program(stikmerge(), merge_args, scratch.dir());
   EXPECT_EQ(merged.out, listed.out);
+  // A data file that begins with a byte order mark is UTF-8, and the log
+  // says so where stiklist's would of its label file.
+  if (!c.before.empty()) {
+    list_log.insert(list_log.find("\r\n") + 2,
+                    " The data file looks like UTF-8: give -E# with the printer's code page\r\n");
+  }
   EXPECT_EQ(without_lines(scratch.read("stikmerge.log").value_or("")), list_log);
   EXPECT_EQ(merged.err, "");
   EXPECT_EQ(merged.status, 0);
@@ -270,8 +276,8 @@ TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
       {{"t.lbl"}, usage(stikmerge()), false, 1},
       {{"t.lbl", "good.csv", "more.csv"}, usage(stikmerge()), false, 1},
       {{"-A9", "t.lbl", "good.csv"}, usage(stikmerge()) + " Labels Across must be 1 to 8\r\n", false, 1},
-      {{"missing.lbl", "good.csv"}, " Cannot open missing.lbl\r\n", false, 1},
-      {{"t.lbl", "missing.csv"}, " Cannot open missing.csv\r\n", false, 1},
+      {{"missing.lbl", "good.csv"}, " Cannot open missing.lbl: No such file or directory\r\n", false, 1},
+      {{"t.lbl", "missing.csv"}, " Cannot open missing.csv: No such file or directory\r\n", false, 1},
       {{"bad.lbl", "good.csv"}, " bad.lbl line 3: no field {Twon} in good.csv\r\n", true, 1},
       {{"brace.lbl", "good.csv"}, " brace.lbl line 1: a { that no } closes\r\n", true, 1},
       {{"empty.lbl", "good.csv"}, " empty.lbl holds no label\r\n", true, 1},

@@ -1,0 +1,72 @@
+#include "stikmerge/template_fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace stikmerge {
+
+namespace {
+
+// A note of one line, built in a buffer of its own; what does not fit is
+// left off.
+class Note {
+ public:
+  Note& operator<<(std::string_view text) {
+    std::size_t room = sizeof text_ - size_;
+    std::size_t taken = text.size() < room ? text.size() : room;
+    std::memcpy(text_ + size_, text.data(), taken);
+    size_ += taken;
+    return *this;
+  }
+  Note& operator<<(std::uint64_t number) {
+    char digits[24];
+    auto result = std::to_chars(digits, digits + sizeof digits, number);
+    return *this << std::string_view(digits, static_cast<std::size_t>(result.ptr - digits));
+  }
+  std::string_view text() const { return {text_, size_}; }
+
+ private:
+  char text_[512] = {};
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+bool keep_template_fields(CsvReader& data, std::span<const TemplateLine> rows) {
+  // The fields named, each once; one more than a record keeps is already
+  // too many.
+  std::size_t fields[kCsvMaxFields + 1];
+  std::size_t count = 0;
+  for (const TemplateLine& line : rows) {
+    for (std::size_t k = 0; k < line.row.field_count(); ++k) {
+      std::size_t field = line.row.field_index(k);
+      if (std::find(fields, fields + count, field) != fields + count) continue;
+      if (count == kCsvMaxFields + 1) return false;
+      fields[count++] = field;
+    }
+  }
+  return data.keep_fields(std::span<const std::size_t>(fields, count));
+}
+
+void log_cut_fields(RunLog& log, std::span<const TemplateLine> rows, const CsvRecord& record) {
+  bool noted[kCsvMaxHeaderFields] = {};
+  for (const TemplateLine& line : rows) {
+    for (std::size_t k = 0; k < line.row.field_count(); ++k) {
+      std::size_t field = line.row.field_index(k);
+      if (field >= kCsvMaxHeaderFields || noted[field] || !record.field_cut(field)) continue;
+      noted[field] = true;
+      Note note;
+      note << " Field {" << line.row.field_name(k) << "} cut to " << std::uint64_t{record.field(field).size()}
+           << " bytes";
+      if (record.field_cut_by_record(field)) {
+        note << ": its record passes the " << std::uint64_t{kCsvMaxRecordBytes} << " bytes a record keeps";
+      }
+      log.log_label_note(note.text());
+    }
+  }
+}
+
+}  // namespace stikmerge

@@ -1,0 +1,26 @@
+// What the label template's fields ask of the CSV records: the fields the
+// reader is to keep, and the log's notes of those a record had to cut.
+#ifndef STIKMERGE_TEMPLATE_FIELDS_H
+#define STIKMERGE_TEMPLATE_FIELDS_H
+
+#include <span>
+
+#include "label/run_log.h"
+#include "stikmerge/csv_reader.h"
+#include "stikmerge/label_template.h"
+
+namespace stikmerge {
+
+// Tells data to keep the fields that rows name, found in its header, and
+// pass over the rest; false when they are more than a record keeps
+// (kCsvMaxFields).
+bool keep_template_fields(CsvReader& data, std::span<const TemplateLine> rows);
+
+// Logs each field that rows name and record had to cut, once, under its
+// name in the template: to its own limit, or because its record's text ran
+// out.
+void log_cut_fields(RunLog& log, std::span<const TemplateLine> rows, const CsvRecord& record);
+
+}  // namespace stikmerge
+
+#endif
