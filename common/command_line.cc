@@ -93,7 +93,8 @@ void take_option(CommandLine& line, const CommandLineRules& rules, const char* o
 CommandLine scan_command_line(int argc, const char* const* argv, const CommandLineRules& rules) {
   CommandLine line{rules.defaults, false, nullptr, {}, 0, false, false};
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-') {
+    bool dash_alone = argv[i][0] == '-' && argv[i][1] == '\0';
+    if (argv[i][0] == '-' && !(dash_alone && rules.dash_is_a_name)) {
       take_option(line, rules, argv[i]);
     } else {
       take_name(line, rules, argv[i]);

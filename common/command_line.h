@@ -72,6 +72,9 @@ struct CommandLineRules {
   // was accepted: the message of the failure, or nullptr when they go
   // together.  nullptr for none.
   const char* (*check_together)(const Options& options);
+  // Whether "-" alone is a file name, standing for standard input, rather
+  // than an option without a letter (which is refused).
+  bool dash_is_a_name = false;
 };
 
 inline constexpr int kMaxFileNames = 2;

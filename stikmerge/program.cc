@@ -15,10 +15,10 @@ constexpr const char* kSynopsis[] = {
 }  // namespace
 
 // It takes the list printers' options, and two files: the template and the
-// data.  Its messages go to standard error, so that standard output carries
+// data, which may be "-" for standard input.  Its messages go to standard error, so that standard output carries
 // labels alone.
 constinit const ProgramDefinition kProgram{"stikmerge",
-                                           {kListOptions, 2, kListStart, fits_labels_across},
+                                           {kListOptions, 2, kListStart, fits_labels_across, true},
                                            {kSynopsis, kListUsage, kListUsageNumbers},
                                            MessageStream::StandardError};
 

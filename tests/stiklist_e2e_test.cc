@@ -311,6 +311,35 @@ TEST(StiklistCodePageRunTest, AnUnknownCodePageIsABadCommandLine) {
   }
 }
 
+// A label file saved in a code page is read with -I, and one saved as
+// UTF-16 by its byte order mark: each prints what its UTF-8 prints.
+TEST(StiklistCodePageRunTest, ALabelFileIsReadInTheCodePageItWasSavedIn) {
+  Scratch scratch;
+  scratch.write("utf8.lbl", "M\xC3\xBCller\n  K\xC3\xB6ln \xC2\xAB" "1\xC2\xBB\n\xC3\x89mile\n  Nice\n");
+  scratch.write("cp1252.lbl", "M\xFCller\n  K\xF6ln \xAB" "1\xBB\n\xC9mile\n  Nice\n");
+  std::string utf16;
+  for (char16_t unit : std::u16string(u"\uFEFFM\u00FCller\r\n  K\u00F6ln \u00AB1\u00BB\r\n\u00C9mile\r\n  Nice")) {
+    utf16 += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  }
+  scratch.write("utf16.lbl", utf16);
+  RunResult want = run_program(stiklist(), {"-E850", "-L2", "-C12", "utf8.lbl"}, scratch.dir());
+  ASSERT_EQ(want.out, crlf("  M\x81ller\n K\x94ln \xAE" "1\xAF\n\n  \x90mile\n   Nice\n\n"));
+  std::string want_log = scratch.read("stiklist.log").value_or("");
+  for (std::vector<std::string> args : {std::vector<std::string>{"-I1252", "cp1252.lbl"},
+                                        std::vector<std::string>{"utf16.lbl"}}) {
+    args.insert(args.begin(), {"-E850", "-L2", "-C12"});
+    RunResult got = run_program(stiklist(), args, scratch.dir());
+    EXPECT_EQ(got.out, want.out) << args.back();
+    EXPECT_EQ(scratch.read("stiklist.log"), want_log) << args.back();
+    EXPECT_EQ(got.status, 0);
+  }
+  // Without -E, what -I read is printed as UTF-8, and the log says so.
+  RunResult raw = run_program(stiklist(), {"-I1252", "-L2", "-C12", "cp1252.lbl"}, scratch.dir());
+  RunResult utf8 = run_program(stiklist(), {"-L2", "-C12", "utf8.lbl"}, scratch.dir());
+  EXPECT_EQ(raw.out, utf8.out);
+  EXPECT_NE(scratch.read("stiklist.log").value_or("").find("looks like UTF-8"), std::string::npos);
+}
+
 // A value that cannot mean anything, a negative count or text that is no
 // number, is refused as a bad command line: the usage text, the line that
 // says which, status 1, and no run (the log is not touched).  A value
