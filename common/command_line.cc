@@ -17,7 +17,7 @@ const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
 // Whether the option's value, written as text and read as value, passes
 // rule's check.
 bool passes(const OptionRule& rule, const char* text, std::int32_t value) {
-  if (rule.number_only && !is_written_number(text)) return false;
+  if (rule.accepts_text != nullptr && !rule.accepts_text(text)) return false;
   return rule.accepts == nullptr || rule.accepts(value);
 }
 

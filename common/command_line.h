@@ -48,11 +48,11 @@ struct OptionRule {
   // The line written after the usage text when the value is refused, or
   // nullptr for none.
   const char* message;
-  // Whether the value must be written as a number (a sign, if any, then
-  // digits and nothing else), and is refused with message when it is not;
-  // otherwise whatever follows the letter is read by the option number rule,
-  // letters and all.
-  bool number_only = false;
+  // Whether the value as written may be read at all, checked first (a value
+  // that cannot mean anything, such as text that is no number, is refused
+  // with message); nullptr reads whatever follows the letter by the option
+  // number rule, letters and all.
+  bool (*accepts_text)(const char* text) = nullptr;
 };
 
 // Whether text is written as a number: an optional sign, then one digit or

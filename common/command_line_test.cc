@@ -114,13 +114,13 @@ TEST(CommandLineTest, FileNamesAsTheProgramTakesThem) {
 }
 
 // A letter's rules are checked in the table's order, the first failed one
-// giving the message; a rule that takes numbers alone refuses any other
-// text, where the option number rule would read it as 0.
+// giving the message; a rule that takes written numbers alone refuses any
+// other text, where the option number rule would read it as 0.
 TEST(CommandLineTest, ALettersRulesAreCheckedInTurn) {
   static constexpr OptionRule kChecked[] = {
-      {'L', OptionField::Lines, nonzero, " not a count", true},
+      {'L', OptionField::Lines, nonzero, " not a count", is_written_number},
       {'L', OptionField::Lines, below_ten, " too many lines"},
-      {'E', OptionField::CodePage, nullptr, " not a page", true},
+      {'E', OptionField::CodePage, nullptr, " not a page", is_written_number},
   };
   auto scan_checked = [](const char* option) {
     const char* argv[] = {"prog", option, "f"};

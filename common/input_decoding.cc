@@ -114,55 +114,85 @@ long InputDecoding::fill_raw() {
 }
 
 void InputDecoding::decode(bool at_end) {
-  char* out = out_;
   const auto* from = reinterpret_cast<const unsigned char*>(raw_ + raw_next_);
   const auto* end = reinterpret_cast<const unsigned char*>(raw_ + raw_end_);
-  if (encoding_ == Encoding::CodePage) {
-    for (; from != end; ++from) {
-      if (*from < 0x80) {
-        *out++ = static_cast<char>(*from);
-        continue;
-      }
-      char32_t c = code_page_character(*page_, *from);
-      out = put(out, c == kNoCharacter ? kReplacementCharacter : c);
-    }
-  } else {
-    const bool little = encoding_ == Encoding::Utf16LittleEndian;
-    for (; from != end; ++from) {
-      if (odd_byte_ < 0) {
-        odd_byte_ = *from;
-        continue;
-      }
-      auto first = static_cast<char32_t>(odd_byte_);
-      char32_t unit = little ? (char32_t{*from} << 8 | first) : (first << 8 | *from);
-      odd_byte_ = -1;
-      // A pair of surrogates is one character; a surrogate without its
-      // partner is a character that cannot be.
-      if (high_surrogate_ != 0) {
-        char32_t high = high_surrogate_;
-        high_surrogate_ = 0;
-        if (is_low_surrogate(unit)) {
-          out = put(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
-          continue;
-        }
-        out = put(out, kReplacementCharacter);
-      }
-      if (is_high_surrogate(unit)) {
-        high_surrogate_ = static_cast<char16_t>(unit);
-      } else {
-        out = put(out, is_low_surrogate(unit) ? kReplacementCharacter : unit);
-      }
-    }
-    // The file ends inside a code unit or a pair.
-    if (at_end && (odd_byte_ >= 0 || high_surrogate_ != 0)) out = put(out, kReplacementCharacter);
-    if (at_end) {
-      odd_byte_ = -1;
-      high_surrogate_ = 0;
-    }
-  }
+  char* out = encoding_ == Encoding::CodePage ? decode_code_page(from, end) : decode_utf16(from, end, at_end);
   raw_next_ = raw_end_;
   out_next_ = 0;
   out_end_ = static_cast<std::size_t>(out - out_);
+}
+
+char* InputDecoding::decode_code_page(const unsigned char* from, const unsigned char* end) {
+  char* out = out_;
+  for (; from != end; ++from) {
+    if (*from < 0x80 || page_ == nullptr) {
+      *out++ = static_cast<char>(*from);
+      continue;
+    }
+    char32_t c = code_page_character(*page_, *from);
+    out = put(out, c == kNoCharacter ? kReplacementCharacter : c);
+  }
+  return out;
+}
+
+char* InputDecoding::decode_utf16(const unsigned char* from, const unsigned char* end, bool at_end) {
+  char* out = out_;
+  const bool little = encoding_ == Encoding::Utf16LittleEndian;
+  for (; from != end; ++from) {
+    if (odd_byte_ < 0) {
+      odd_byte_ = *from;
+      continue;
+    }
+    auto first = static_cast<char32_t>(odd_byte_);
+    char32_t unit = little ? (char32_t{*from} << 8 | first) : (first << 8 | *from);
+    odd_byte_ = -1;
+    out = put_unit(out, unit);
+  }
+  // The file ends inside a code unit or a pair.
+  if (at_end && (odd_byte_ >= 0 || high_surrogate_ != 0)) out = put(out, kReplacementCharacter);
+  if (at_end) {
+    odd_byte_ = -1;
+    high_surrogate_ = 0;
+  }
+  return out;
+}
+
+char* InputDecoding::put_unit(char* out, char32_t unit) {
+  // A pair of surrogates is one character; a surrogate without its partner
+  // is a character that cannot be.
+  if (high_surrogate_ != 0) {
+    char32_t high = high_surrogate_;
+    high_surrogate_ = 0;
+    if (is_low_surrogate(unit)) return put(out, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+    out = put(out, kReplacementCharacter);
+  }
+  if (is_high_surrogate(unit)) {
+    high_surrogate_ = static_cast<char16_t>(unit);
+    return out;
+  }
+  return put(out, is_low_surrogate(unit) ? kReplacementCharacter : unit);
+}
+
+long InputDecoding::read_as_it_stands(char* data, std::size_t size) {
+  // The first bytes, read to settle the encoding, and then straight from
+  // the file into data.
+  std::size_t taken = 0;
+  if (raw_next_ < raw_end_) {
+    taken = size < raw_end_ - raw_next_ ? size : raw_end_ - raw_next_;
+    std::memcpy(data, raw_ + raw_next_, taken);
+    raw_next_ += taken;
+  }
+  if (taken == size || at_end_ || failed_ || file_ == nullptr) {
+    if (taken > 0 || at_end_) return static_cast<long>(taken);
+    return -1;
+  }
+  long got = file_->read(data + taken, size - taken);
+  if (got < 0 || static_cast<unsigned long>(got) > size - taken) {
+    failed_ = true;
+    return taken > 0 ? static_cast<long>(taken) : -1;
+  }
+  at_end_ = got == 0;
+  return static_cast<long>(taken + static_cast<std::size_t>(got));
 }
 
 long InputDecoding::read(char* data, std::size_t size) {
@@ -174,27 +204,8 @@ long InputDecoding::read(char* data, std::size_t size) {
       out_next_ += taken;
       return static_cast<long>(taken);
     }
-    if (encoding_ == Encoding::Utf8) {
-      // UTF-8 passes as it stands: the first bytes, read to settle the
-      // encoding, and then straight from the file into data.
-      std::size_t taken = 0;
-      if (raw_next_ < raw_end_) {
-        taken = size < raw_end_ - raw_next_ ? size : raw_end_ - raw_next_;
-        std::memcpy(data, raw_ + raw_next_, taken);
-        raw_next_ += taken;
-      }
-      if (taken == size || at_end_ || failed_ || file_ == nullptr) {
-        if (taken > 0 || at_end_) return static_cast<long>(taken);
-        return -1;
-      }
-      long got = file_->read(data + taken, size - taken);
-      if (got < 0 || static_cast<unsigned long>(got) > size - taken) {
-        failed_ = true;
-        return taken > 0 ? static_cast<long>(taken) : -1;
-      }
-      at_end_ = got == 0;
-      return static_cast<long>(taken + static_cast<std::size_t>(got));
-    }
+    // UTF-8 passes as it stands.
+    if (encoding_ == Encoding::Utf8) return read_as_it_stands(data, size);
     if (failed_) return -1;
     if (at_end_) return 0;
     if (fill_raw() < 0) return -1;

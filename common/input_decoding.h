@@ -63,6 +63,15 @@ class InputDecoding final : public ByteSource {
   // Decodes what raw_ holds from raw_next_ into out_; at the end of the
   // file, what was left incomplete is decoded as a character that cannot be.
   void decode(bool at_end);
+  // The two ways of decode, each from the bytes from to end into out_;
+  // they return the end of what they wrote.
+  char* decode_code_page(const unsigned char* from, const unsigned char* end);
+  char* decode_utf16(const unsigned char* from, const unsigned char* end, bool at_end);
+  // Writes a UTF-16 code unit's character to out, or keeps a high surrogate
+  // for the unit after it; returns the end of what it wrote.
+  char* put_unit(char* out, char32_t unit);
+  // read, for a file that is UTF-8 already.
+  long read_as_it_stands(char* data, std::size_t size);
   // Reads the next block of the file into raw_; returns its size, 0 at the
   // end, or -1 on an error.
   long fill_raw();

@@ -47,7 +47,7 @@ TEST(InputDecodingTest, EachFileIsReadInItsEncoding) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::int32_t page;  // -I, 0 for none
+    long long page;  // -I, 0 for none
     std::string text;
     Encoding encoding;
   };
@@ -77,7 +77,7 @@ TEST(InputDecodingTest, EachFileIsReadInItsEncoding) {
       {"Utf8MarkWhateverThePage", "\xEF\xBB\xBF\xC3\xA9", 1252, "\xEF\xBB\xBF\xC3\xA9", Encoding::Utf8},
   };
   for (const Case& c : cases) {
-    const CodePage* page = c.page != 0 ? find_code_page(c.page) : nullptr;
+    const CodePage* page = c.page != 0 ? find_code_page(static_cast<std::int32_t>(c.page)) : nullptr;
     for (std::size_t chunk : {1, 2, 3, 5, 4096}) {
       for (std::size_t size : {1, 4, 4096}) {
         EXPECT_EQ(decoded(c.bytes, page, chunk, size), c.text) << c.name << ", chunk " << chunk << ", size " << size;
@@ -196,19 +196,19 @@ TEST(InputDecodingTest, TheStartOfAFileLooksLikeUtf8) {
 }
 
 #ifdef STIK_HAVE_ICONV
-// iconv, opened from encoding to UTF-8, or the test failed or skipped as
-// the build allows.
-#define OPEN_ICONV_OR_SKIP(variable, from)                                                             \
-  Iconv variable("UTF-8", from);                                                                       \
-  if (!variable.ok()) {                                                                                \
-    if (STIK_ICONV_IS_REQUIRED) FAIL() << "iconv cannot open " << (from);                              \
-    GTEST_SKIP() << "iconv cannot open " << (from) << ": a static program cannot load its converters"; \
-  }
 #ifdef STIK_ICONV_REQUIRED
-constexpr bool STIK_ICONV_IS_REQUIRED = true;
+constexpr bool kIconvRequired = true;
 #else
-constexpr bool STIK_ICONV_IS_REQUIRED = false;
+constexpr bool kIconvRequired = false;
 #endif
+
+// Whether iconv could be opened; when it could not, the test fails where
+// the build must have iconv, and is to be skipped elsewhere.
+bool iconv_opened(const Iconv& iconv, const std::string& from) {
+  if (iconv.ok()) return true;
+  if (kIconvRequired) ADD_FAILURE() << "iconv cannot open " << from;
+  return false;
+}
 #endif
 
 // Every byte of each page that iconv knows, in one file, is read as iconv
@@ -220,10 +220,12 @@ TEST_P(InputDecodingIconvTest, EveryByteOfThePageAsTheCLibraryReadsIt) {
 #ifndef STIK_HAVE_ICONV
   GTEST_SKIP() << "this C library has no iconv to compare " << name << " with";
 #else
-  OPEN_ICONV_OR_SKIP(iconv, name.c_str());
+  Iconv iconv("UTF-8", name.c_str());
+  if (!iconv_opened(iconv, name)) GTEST_SKIP() << "iconv cannot open " << name << " here";
   std::string file;
   for (int byte = 0; byte < 256; ++byte) {
-    std::string one(1, static_cast<char>(byte)), ignored;
+    std::string one(1, static_cast<char>(byte));
+    std::string ignored;
     // Bytes the page leaves undefined iconv refuses; they are U+FFFD here.
     if (iconv.convert(one, ignored)) file += one;
   }
@@ -260,7 +262,8 @@ TEST(InputDecodingUtf16IconvTest, AsTheCLibraryReadsIt) {
   }
   for (bool little : {true, false}) {
     const char* name = little ? "UTF-16LE" : "UTF-16BE";
-    OPEN_ICONV_OR_SKIP(iconv, name);
+    Iconv iconv("UTF-8", name);
+    if (!iconv_opened(iconv, name)) GTEST_SKIP() << "iconv cannot open " << name << " here";
     std::string body = utf16(text, little);
     std::string expected;
     ASSERT_TRUE(iconv.convert(body, expected)) << name;

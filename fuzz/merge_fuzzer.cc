@@ -223,88 +223,101 @@ std::size_t whole_characters(std::string_view text, std::size_t length) {
 // cut never ends inside a UTF-8 character, and once the room has run out
 // nothing more is kept).  wanted, when not empty, marks the fields kept; the
 // others are passed over, empty and never cut.
+// What the limits keep of a field of whole bytes, with room bytes left of
+// its record (and none once full): the bytes kept, whether it is cut, and
+// whether by the record.
+struct KeptField {
+  std::size_t keep;
+  bool cut;
+  bool by_record;
+};
+
+KeptField kept_of(const std::string& whole, std::size_t room, bool full) {
+  std::size_t keep = whole.size();
+  if (keep > kCsvMaxFieldBytes) keep = kCsvMaxFieldBytes;
+  if (full) keep = 0;
+  if (keep > room) keep = room;
+  bool cut = keep < whole.size();
+  bool by_record = cut && keep < kCsvMaxFieldBytes;
+  return KeptField{cut ? whole_characters(whole, keep) : keep, cut, by_record};
+}
+
 void check_record(const CsvRecord& got, const std::vector<std::string>& fields, std::size_t kept_fields,
                   const std::vector<bool>& wanted = {}) {
   check(got.fields_read() == fields.size(), "number of fields read");
   check(got.field_count() == kept_fields, "number of fields kept");
-  check(got.field_count() <= kCsvMaxHeaderFields, "more fields than the limit");
+  check(got.field_count() <= kCsvMaxFields, "more fields than the limit");
   std::size_t room = kCsvMaxRecordBytes;
   bool full = false;
   std::size_t first_cut = CsvRecord::kNoField;
   for (std::size_t i = 0; i < fields.size() || i < kept_fields; ++i) {
     std::string whole = i < fields.size() ? fields[i] : std::string();
-    if (i >= kept_fields) {
-      if (!whole.empty() && first_cut == CsvRecord::kNoField) first_cut = i;
+    bool dropped = i >= kept_fields;
+    if (dropped || (!wanted.empty() && !wanted[i])) {
+      if (dropped && !whole.empty() && first_cut == CsvRecord::kNoField) first_cut = i;
+      check(dropped || (got.field(i).empty() && !got.field_cut(i)), "a field passed over");
       continue;
     }
-    if (!wanted.empty() && !wanted[i]) {
-      check(got.field(i).empty() && !got.field_cut(i), "a field passed over");
-      continue;
-    }
-    std::size_t keep = whole.size();
-    if (keep > kCsvMaxFieldBytes) keep = kCsvMaxFieldBytes;
-    if (keep > room || full) keep = full ? 0 : room;
-    bool cut = keep < whole.size();
-    bool by_record = cut && keep < kCsvMaxFieldBytes;
-    if (cut) keep = whole_characters(whole, keep);
-    full = full || by_record;
-    room -= keep;
-    check(got.field(i) == std::string_view(whole).substr(0, keep), "field differs from the reference");
-    check(got.field_cut(i) == cut, "cut mark of a field");
-    check(got.field_cut_by_record(i) == by_record, "cut by the record");
-    if (cut && first_cut == CsvRecord::kNoField) first_cut = i;
+    KeptField kept = kept_of(whole, room, full);
+    full = full || kept.by_record;
+    room -= kept.keep;
+    check(got.field(i) == std::string_view(whole).substr(0, kept.keep), "field differs from the reference");
+    check(got.field_cut(i) == kept.cut, "cut mark of a field");
+    check(got.field_cut_by_record(i) == kept.by_record, "cut by the record");
+    if (kept.cut && first_cut == CsvRecord::kNoField) first_cut = i;
   }
   check(got.first_cut_field() == first_cut, "first field cut");
   check(got.cut() == (first_cut != CsvRecord::kNoField), "record cut mark");
 }
 
+void put_utf8(std::string& out, char32_t c) {
+  char bytes[4];
+  std::size_t length = encode_utf8(c, bytes);
+  if (length == 0) length = encode_utf8(0xFFFD, bytes);
+  out.append(bytes, length);
+}
+
+// UTF-16 after its byte order mark, decoded on its own: a pair of
+// surrogates is one character, any other surrogate U+FFFD.  A read that
+// fails drops what was left incomplete at the end; the end of the file
+// decodes it as one U+FFFD.
+std::string reference_utf16(std::string_view raw, bool little, bool fails) {
+  std::vector<char32_t> units;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    auto a = static_cast<unsigned char>(raw[i]);
+    auto b = static_cast<unsigned char>(raw[i + 1]);
+    units.push_back(little ? (char32_t{b} << 8 | a) : (char32_t{a} << 8 | b));
+  }
+  auto is_high = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  auto is_low = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  std::string out;
+  bool incomplete = raw.size() % 2 == 1;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t u = units[i];
+    if (is_high(u) && i + 1 < units.size() && is_low(units[i + 1])) {
+      put_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else if (is_high(u) && i + 1 == units.size()) {
+      incomplete = true;
+    } else {
+      put_utf8(out, is_high(u) || is_low(u) ? 0xFFFD : u);
+    }
+  }
+  if (incomplete && !fails) put_utf8(out, 0xFFFD);
+  return out;
+}
+
 // The file's bytes as the decoding stage is to hand them on, decoded here
 // on their own: UTF-16 by its byte order mark, else the page's, unless the
-// file begins with UTF-8's mark.  A read that fails drops what was left
-// incomplete; an end decodes it as U+FFFD.
+// file begins with UTF-8's mark.
 std::string reference_decoding(std::string_view raw, bool fails, const CodePage* page) {
-  auto put = [](std::string& out, char32_t c) {
-    char bytes[4];
-    std::size_t length = encode_utf8(c, bytes);
-    if (length == 0) length = encode_utf8(0xFFFD, bytes);
-    out.append(bytes, length);
-  };
-  std::string out;
   bool little = raw.substr(0, 2) == "\xFF\xFE";
-  if (little || raw.substr(0, 2) == "\xFE\xFF") {
-    std::vector<char32_t> units;
-    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-      auto a = static_cast<unsigned char>(raw[i]);
-      auto b = static_cast<unsigned char>(raw[i + 1]);
-      units.push_back(little ? (char32_t{b} << 8 | a) : (char32_t{a} << 8 | b));
-    }
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      char32_t u = units[i];
-      if (u >= 0xD800 && u <= 0xDBFF) {
-        if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-          put(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-          ++i;
-        } else if (i + 1 < units.size() || !fails) {
-          put(out, 0xFFFD);
-        }
-      } else {
-        put(out, u >= 0xDC00 && u <= 0xDFFF ? 0xFFFD : u);
-      }
-    }
-    bool ends_in_a_pair = !units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF;
-    // An odd byte at the end, after a whole unit or a high surrogate that
-    // waits for it, is one character that cannot be.
-    if (raw.size() % 2 == 1 && !fails) {
-      if (ends_in_a_pair) out.resize(out.size() - 3);
-      put(out, 0xFFFD);
-    }
-    return out;
-  }
+  if (little || raw.substr(0, 2) == "\xFE\xFF") return reference_utf16(raw, little, fails);
   if (page == nullptr || raw.substr(0, 3) == "\xEF\xBB\xBF") return std::string(raw);
+  std::string out;
   for (char c : raw) {
-    auto byte = static_cast<unsigned char>(c);
-    char32_t character = code_page_character(*page, byte);
-    put(out, character == kNoCharacter ? 0xFFFD : character);
+    char32_t character = code_page_character(*page, static_cast<unsigned char>(c));
+    put_utf8(out, character == kNoCharacter ? 0xFFFD : character);
   }
   return out;
 }
@@ -449,6 +462,21 @@ bool check_template(TemplateRow& row, std::string_view template_text, const CsvR
   return resolved.ok();
 }
 
+// Tells reader to keep the fields the row's parts name, as the program
+// does, and returns which those are.
+std::vector<bool> keep_named_fields(CsvReader& reader, const std::vector<ReferencePart>& parts,
+                                    const std::vector<std::size_t>& indices, std::size_t kept_fields) {
+  std::vector<std::size_t> fields;
+  std::vector<bool> wanted(kept_fields, false);
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    if (!parts[p].is_field) continue;
+    if (!wanted[indices[p]]) fields.push_back(indices[p]);
+    wanted[indices[p]] = true;
+  }
+  check(reader.keep_fields(fields), "fields kept as asked");
+  return wanted;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -503,7 +531,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(status == CsvStatus::Record, "header not read");
   check(reader->header().line() == expected.header->line, "header line");
   const std::size_t header_fields = expected.header->fields.size();
-  const std::size_t kept_fields = header_fields < kCsvMaxHeaderFields ? header_fields : kCsvMaxHeaderFields;
+  const std::size_t kept_fields = header_fields < kCsvMaxFields ? header_fields : kCsvMaxFields;
   check_record(reader->header(), expected.header->fields, kept_fields);
 
   static std::optional<TemplateRow> row;
@@ -511,21 +539,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<ReferencePart> parts;
   std::vector<std::size_t> indices;
   bool fill = check_template(*row, template_text, reader->header(), kept_fields, parts, indices);
-  // The records keep the fields the row names, when it names any and no
-  // more than a record keeps.
   std::vector<bool> wanted;
-  if (fill && row->field_count() > 0) {
-    std::vector<std::size_t> fields;
-    wanted.assign(kept_fields, false);
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-      if (!parts[p].is_field) continue;
-      if (!wanted[indices[p]]) fields.push_back(indices[p]);
-      wanted[indices[p]] = true;
-    }
-    bool kept = reader->keep_fields(fields);
-    check(kept == (fields.size() <= kCsvMaxFields), "fields kept as asked");
-    if (!kept) wanted.clear();
-  }
+  if (fill && row->field_count() > 0) wanted = keep_named_fields(*reader, parts, indices, kept_fields);
 
   for (const Event& event : expected.records) {
     status = reader->next_record();

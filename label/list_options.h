@@ -25,20 +25,20 @@ const char* fits_labels_across(const Options& options);
 // value that cannot mean anything is refused, where stikrep reads it by the
 // option number rule.  A letter's rules are checked in turn.
 inline constexpr OptionRule kListOptions[] = {
-    {'L', OptionField::Lines, is_not_negative, " Lines must be a number, 0 or more", true},
+    {'L', OptionField::Lines, is_not_negative, " Lines must be a number, 0 or more", is_written_number},
     kPrinterOptions[0],
-    {'C', OptionField::Columns, is_not_negative, " Columns must be a number, 0 or more", true},
+    {'C', OptionField::Columns, is_not_negative, " Columns must be a number, 0 or more", is_written_number},
     kPrinterOptions[1],
-    {'B', OptionField::Blanks, is_not_negative, " Blanks must be a number, 0 or more", true},
-    {'N', OptionField::LabelCount, is_not_negative, " Label Count must be a number, 1 or more", true},
+    {'B', OptionField::Blanks, is_not_negative, " Blanks must be a number, 0 or more", is_written_number},
+    {'N', OptionField::LabelCount, is_not_negative, " Label Count must be a number, 1 or more", is_written_number},
     kPrinterOptions[3],
-    {'F', OptionField::FirstLabel, nullptr, " First Label must be a number, 1 or more", true},
+    {'F', OptionField::FirstLabel, nullptr, " First Label must be a number, 1 or more", is_written_number},
     {'F', OptionField::FirstLabel, is_first_label, " First Label is Zero or Less"},
-    {'E', OptionField::CodePage, is_known_code_page, " Code pages known: 0, 437, 850, 852, 858, 866, 1252", true},
+    {'E', OptionField::CodePage, is_known_code_page, " Code pages known: 0, 437, 850, 852, 858, 866, 1252", is_written_number},
     {'I', OptionField::InputCodePage, is_known_code_page, " Input code pages known: 0, 437, 850, 852, 858, 866, 1252",
-     true},
-    {'A', OptionField::Across, is_labels_across, " Labels Across must be 1 to 8", true},
-    {'G', OptionField::Gap, nullptr, " Gap must be a number, 0 or more", true},
+     is_written_number},
+    {'A', OptionField::Across, is_labels_across, " Labels Across must be 1 to 8", is_written_number},
+    {'G', OptionField::Gap, nullptr, " Gap must be a number, 0 or more", is_written_number},
     {'G', OptionField::Gap, is_gap, " Gap is Negative"},
 };
 

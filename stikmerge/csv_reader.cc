@@ -146,12 +146,12 @@ std::optional<char> CsvReader::take_separator_line() {
       first[3] != '=') {
     return std::nullopt;
   }
-  char separator = first[4];
-  if (separator == '"' || is_line_break(separator)) return std::nullopt;
+  char named = first[4];
+  if (named == '"' || is_line_break(named)) return std::nullopt;
   if (first.size() > 5 && !is_line_break(first[5])) return std::nullopt;
   // The line break after it is passed over as an empty line is.
   next_ += 5;
-  return separator;
+  return named;
 }
 
 CsvStatus CsvReader::read_header(std::optional<char> separator) {
@@ -204,14 +204,11 @@ CsvStatus CsvReader::next_record() {
 }
 
 bool CsvReader::keep_fields(std::span<const std::size_t> fields) {
-  bool wanted[kCsvMaxHeaderFields] = {};
-  std::size_t count = 0;
+  bool wanted[kCsvMaxFields] = {};
   for (std::size_t field : fields) {
     if (field >= header_.count_) return false;
-    if (!wanted[field]) ++count;
     wanted[field] = true;
   }
-  if (count > kCsvMaxFields) return false;
   std::memcpy(wanted_, wanted, sizeof wanted_);
   record_.wanted_ = wanted_;
   return true;
@@ -264,7 +261,7 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
   // The header keeps as many fields as the limit allows and reports the
   // rest as cut; a data record keeps the header's fields, and one beyond
   // the header's in the file makes the record an error.
-  const std::size_t kept = is_header ? kCsvMaxHeaderFields : header_.count_;
+  const std::size_t kept = is_header ? kCsvMaxFields : header_.count_;
   const std::size_t allowed = is_header ? SIZE_MAX : header_.fields_read_;
   std::size_t field = 0;
   into.begin_field(field, kept);
@@ -299,7 +296,7 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
 }
 
 CsvStatus CsvReader::finish_record(CsvRecord& into, bool is_header, std::size_t last_field, std::uint64_t extra_line) {
-  const std::size_t kept = is_header ? kCsvMaxHeaderFields : header_.count_;
+  const std::size_t kept = is_header ? kCsvMaxFields : header_.count_;
   std::size_t fields = last_field == SIZE_MAX ? last_field : last_field + 1;
   into.fields_read_ = fields;
   into.count_ = fields < kept ? fields : kept;

@@ -40,13 +40,12 @@
 // where each takes three bytes.  The header's names are kept for its first
 // 1024 fields, more than any export has (the largest address book exports
 // are around 90 columns, most of them empty).  A data record keeps the
-// fields the caller asks for (keep_fields), at most 128, wherever they stand,
-// and the others are passed over; it keeps 8 KiB of their text, which 128
-// fields of address data never come near; a notes field reaches the limits
-// first, and is cut.  A field is cut at a byte that ends a UTF-8 character.
+// fields the caller asks for (keep_fields), wherever they stand, and the
+// others are passed over; it keeps 8 KiB of their text, which the fields of
+// an address never come near; a notes field reaches the limits first, and is
+// cut.  A field is cut at a byte that ends a UTF-8 character.
 inline constexpr std::size_t kCsvMaxFieldBytes = 255;
-inline constexpr std::size_t kCsvMaxFields = 128;
-inline constexpr std::size_t kCsvMaxHeaderFields = 1024;
+inline constexpr std::size_t kCsvMaxFields = 1024;
 inline constexpr std::size_t kCsvMaxRecordBytes = std::size_t{8} * 1024;
 // The file is read in blocks of this size.
 inline constexpr std::size_t kCsvReadBlockBytes = std::size_t{16} * 1024;
@@ -96,11 +95,11 @@ class CsvRecord {
   // kCsvMaxRecordBytes, rather than its own kCsvMaxFieldBytes.
   bool field_cut_by_record(std::size_t i) const { return i < count_ && cut_[i] == Cut::ByRecord; }
   // The number of fields the file's record has, which is more than
-  // field_count when fields beyond kCsvMaxHeaderFields were dropped, and
+  // field_count when fields beyond kCsvMaxFields were dropped, and
   // less when the record is short.
   std::size_t fields_read() const { return fields_read_; }
   // True when a byte of the file's record was not kept: a field was cut to
-  // the limits, or a field beyond kCsvMaxHeaderFields held text.  A field
+  // the limits, or a field beyond kCsvMaxFields held text.  A field
   // the caller did not ask for is passed over, not cut.
   bool cut() const { return first_cut_ != kNoField; }
   // The index of the first field that lost bytes, which lies beyond
@@ -138,9 +137,9 @@ class CsvRecord {
   void add_run(std::size_t i, const char* data, std::size_t size, std::size_t kept, std::size_t reported);
 
   char bytes_[kCsvMaxRecordBytes] = {};
-  std::uint16_t start_[kCsvMaxHeaderFields] = {};
-  std::uint16_t length_[kCsvMaxHeaderFields] = {};
-  Cut cut_[kCsvMaxHeaderFields] = {};
+  std::uint16_t start_[kCsvMaxFields] = {};
+  std::uint16_t length_[kCsvMaxFields] = {};
+  Cut cut_[kCsvMaxFields] = {};
   // The fields whose bytes are kept, marked, or nullptr for every field.
   const bool* wanted_ = nullptr;
   std::size_t count_ = 0;
@@ -170,8 +169,7 @@ class CsvReader {
   CsvStatus next_record();
   // After read_header: the data records keep fields alone, by their index
   // in the header, and pass over the others.  Returns false, changing
-  // nothing, for more than kCsvMaxFields of them or an index beyond the
-  // header's names.
+  // nothing, for an index beyond the header's names.
   bool keep_fields(std::span<const std::size_t> fields);
 
   const CsvRecord& header() const { return header_; }
@@ -276,7 +274,7 @@ class CsvReader {
   CsvError error_;
   CsvRecord header_;
   CsvRecord record_;
-  bool wanted_[kCsvMaxHeaderFields] = {};
+  bool wanted_[kCsvMaxFields] = {};
   char buffer_[kCsvReadBlockBytes] = {};
 };
 

@@ -288,26 +288,26 @@ TEST_F(CsvLimitTest, RecordFullOfTextCutsTheFieldsThatDoNotFit) {
 }
 
 TEST_F(CsvLimitTest, FieldsBeyondTheLimitAreDroppedAndReported) {
-  const std::size_t fields = kCsvMaxHeaderFields + 2;
+  const std::size_t fields = kCsvMaxFields + 2;
   std::string header;
   std::string full;
   std::string last_empty;
   for (std::size_t i = 0; i < fields; ++i) {
     header += (i == 0 ? "F" : ",F") + std::to_string(i);
     full += (i == 0 ? "" : ",") + std::to_string(i);
-    last_empty += (i == 0 ? "" : ",") + (i < kCsvMaxHeaderFields ? std::to_string(i) : "");
+    last_empty += (i == 0 ? "" : ",") + (i < kCsvMaxFields ? std::to_string(i) : "");
   }
   CsvReader& reader = read(header + "\n" + full + "\n" + last_empty + "\n" + full + ",extra\n");
-  EXPECT_EQ(reader.header().field_count(), kCsvMaxHeaderFields);
+  EXPECT_EQ(reader.header().field_count(), kCsvMaxFields);
   EXPECT_EQ(reader.header().fields_read(), fields);
-  EXPECT_EQ(reader.header().field(kCsvMaxHeaderFields - 1), "F" + std::to_string(kCsvMaxHeaderFields - 1));
-  EXPECT_EQ(reader.header().first_cut_field(), kCsvMaxHeaderFields);
+  EXPECT_EQ(reader.header().field(kCsvMaxFields - 1), "F" + std::to_string(kCsvMaxFields - 1));
+  EXPECT_EQ(reader.header().first_cut_field(), kCsvMaxFields);
 
   ASSERT_EQ(reader.next_record(), CsvStatus::Record);
-  EXPECT_EQ(reader.record().field_count(), kCsvMaxHeaderFields);
+  EXPECT_EQ(reader.record().field_count(), kCsvMaxFields);
   EXPECT_EQ(reader.record().fields_read(), fields);
-  EXPECT_EQ(reader.record().field(kCsvMaxHeaderFields - 1), std::to_string(kCsvMaxHeaderFields - 1));
-  EXPECT_EQ(reader.record().first_cut_field(), kCsvMaxHeaderFields);
+  EXPECT_EQ(reader.record().field(kCsvMaxFields - 1), std::to_string(kCsvMaxFields - 1));
+  EXPECT_EQ(reader.record().first_cut_field(), kCsvMaxFields);
   // Dropped fields that were empty lose nothing.
   ASSERT_EQ(reader.next_record(), CsvStatus::Record);
   EXPECT_FALSE(reader.record().cut());
@@ -338,10 +338,7 @@ TEST_F(CsvLimitTest, TheFieldsKeptAreThoseAskedFor) {
   EXPECT_EQ(got.field(199), std::string(200, static_cast<char>('a' + 199 % 26)));
   EXPECT_EQ(got.field(4), "");
   EXPECT_FALSE(got.cut());
-  // No more than the limit, and only fields the header names.
-  std::vector<std::size_t> too_many(kCsvMaxFields + 1);
-  for (std::size_t i = 0; i < too_many.size(); ++i) too_many[i] = i;
-  EXPECT_FALSE(reader.keep_fields(too_many));
+  // Only fields the header names.
   const std::size_t beyond[] = {fields};
   EXPECT_FALSE(reader.keep_fields(beyond));
 }
@@ -399,7 +396,7 @@ TEST_F(CsvLimitTest, CutsSayWhyAndEndWithAWholeCharacter) {
   CsvReader& reader = read(header + ",G,H\n" + record + "," + euros + ",Smith\n");
   ASSERT_EQ(reader.next_record(), CsvStatus::Record);
   const CsvRecord& got = reader.record();
-  const std::size_t left = kCsvMaxRecordBytes - 32 * 255;  // 32 bytes: ten euros and two bytes of one
+  const std::size_t left = kCsvMaxRecordBytes - std::size_t{32} * 255;  // 32 bytes: ten euros and two bytes of one
   EXPECT_EQ(got.field(32), euros.substr(0, left / 3 * 3));
   EXPECT_TRUE(got.field_cut_by_record(32));
   EXPECT_EQ(got.field(33), "");

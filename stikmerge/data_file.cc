@@ -1,5 +1,7 @@
 #include "stikmerge/data_file.h"
 
+#include <cstdio>
+
 #include "common/file_io.h"
 
 namespace stikmerge {
@@ -23,6 +25,19 @@ DataFile::Check DataFile::check_utf8() {
       break;
   }
   return Check::Utf8;
+}
+
+std::string_view DataFile::refusal(bool converted_from_utf8) {
+  if (!converted_from_utf8) return {};
+  Check check = check_utf8();
+  if (check == Check::Utf8) return {};
+  const char* format = check == Check::ReadError
+                           ? " Cannot read %s"
+                           : " %s is not UTF-8: give -I# with the code page it was saved in (-I1252 for most "
+                             "Windows spreadsheets)";
+  int length = std::snprintf(message_, sizeof message_, format, name_);
+  std::size_t kept = length < 0 ? 0 : static_cast<std::size_t>(length);
+  return {message_, kept < sizeof message_ ? kept : sizeof message_ - 1};
 }
 
 }  // namespace stikmerge

@@ -154,7 +154,7 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   if (!run.begin(streams.messages, settings, plan)) return kStatusNotRun;
   DataFile data_file(*run.data(), command.names[1], input_page);
   const char* data_name = data_file.name();
-  if (page == nullptr && data_file.looks_like_utf8()) run.log().log_data_looks_like_utf8();
+  data_file.log_looks_like_utf8(run.log(), page == nullptr);
   if (options.was_given(OptionField::FirstLabel)) run.log().log_first_label(options.first_label);
 
   // The template is the template file's first label, read by the rules of
@@ -169,18 +169,13 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   }
   // Converted to the printer's page, a file in any other than UTF-8 would
   // print wrong from its first letter beyond ASCII: it is refused first.
-  DataFile::Check check = page != nullptr && input_page == nullptr ? data_file.check_utf8() : DataFile::Check::Utf8;
+  std::string_view refusal = data_file.refusal(page != nullptr && input_page == nullptr);
   CsvReader data(data_file.text());
-  CsvStatus header = check == DataFile::Check::Utf8 ? data.read_header() : CsvStatus::Error;
+  CsvStatus header = data.read_header();
   bool fault = true;
-  if (check != DataFile::Check::Utf8) {
+  if (!refusal.empty()) {
     Message message;
-    if (check == DataFile::Check::ReadError) {
-      message << " Cannot read " << data_name;
-    } else {
-      message << " " << data_name
-              << " is not UTF-8: give -I# with the code page it was saved in (-I1252 for most Windows spreadsheets)";
-    }
+    message << refusal;
     report(run, streams.messages, message);
   } else if (header == CsvStatus::Error) {
     report(run, streams.messages, data_fault(data_name, data.error()));
@@ -190,11 +185,8 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
     report(run, streams.messages, message);
   } else if (!label_template.resolve(data.header())) {
     report(run, streams.messages, template_fault(template_name, data_name, label_template.fault()));
-  } else if (!keep_template_fields(data, label_template.rows())) {
-    Message message;
-    message << " " << template_name << " names more than " << std::uint64_t{kCsvMaxFields} << " fields";
-    report(run, streams.messages, message);
   } else {
+    keep_template_fields(data, label_template.rows());
     fault = false;
   }
   if (fault) {

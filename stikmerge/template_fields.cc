@@ -35,28 +35,26 @@ class Note {
 
 }  // namespace
 
-bool keep_template_fields(CsvReader& data, std::span<const TemplateLine> rows) {
-  // The fields named, each once; one more than a record keeps is already
-  // too many.
-  std::size_t fields[kCsvMaxFields + 1];
+void keep_template_fields(CsvReader& data, std::span<const TemplateLine> rows) {
+  // The fields named, each once: no more than the header has names.
+  std::size_t fields[kCsvMaxFields];
   std::size_t count = 0;
   for (const TemplateLine& line : rows) {
     for (std::size_t k = 0; k < line.row.field_count(); ++k) {
       std::size_t field = line.row.field_index(k);
-      if (std::find(fields, fields + count, field) != fields + count) continue;
-      if (count == kCsvMaxFields + 1) return false;
+      if (count == kCsvMaxFields || std::find(fields, fields + count, field) != fields + count) continue;
       fields[count++] = field;
     }
   }
-  return data.keep_fields(std::span<const std::size_t>(fields, count));
+  data.keep_fields(std::span<const std::size_t>(fields, count));
 }
 
 void log_cut_fields(RunLog& log, std::span<const TemplateLine> rows, const CsvRecord& record) {
-  bool noted[kCsvMaxHeaderFields] = {};
+  bool noted[kCsvMaxFields] = {};
   for (const TemplateLine& line : rows) {
     for (std::size_t k = 0; k < line.row.field_count(); ++k) {
       std::size_t field = line.row.field_index(k);
-      if (field >= kCsvMaxHeaderFields || noted[field] || !record.field_cut(field)) continue;
+      if (field >= kCsvMaxFields || noted[field] || !record.field_cut(field)) continue;
       noted[field] = true;
       Note note;
       note << " Field {" << line.row.field_name(k) << "} cut to " << std::uint64_t{record.field(field).size()}

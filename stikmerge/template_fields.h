@@ -11,10 +11,9 @@
 
 namespace stikmerge {
 
-// Tells data to keep the fields that rows name, found in its header, and
-// pass over the rest; false when they are more than a record keeps
-// (kCsvMaxFields).
-bool keep_template_fields(CsvReader& data, std::span<const TemplateLine> rows);
+// Tells data to keep the fields that rows name, found in its header (by
+// LabelTemplate::resolve), and pass over the rest.
+void keep_template_fields(CsvReader& data, std::span<const TemplateLine> rows);
 
 // Logs each field that rows name and record had to cut, once, under its
 // name in the template: to its own limit, or because its record's text ran

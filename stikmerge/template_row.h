@@ -105,6 +105,6 @@ class TemplateRow {
   std::size_t field_count_ = 0;
   bool text_separates_only_ = true;  // the literal text is blanks and separating punctuation
 };
-static_assert(TemplateRow::kMaxBytes <= UINT16_MAX && kCsvMaxHeaderFields <= UINT16_MAX, "parts are 16-bit");
+static_assert(TemplateRow::kMaxBytes <= UINT16_MAX && kCsvMaxFields <= UINT16_MAX, "parts are 16-bit");
 
 #endif

@@ -461,6 +461,22 @@ INSTANTIATE_TEST_SUITE_P(
                   printed_entry(1), 0}),
     [](const ::testing::TestParamInfo<SavedCase>& info) { return info.param.name; });
 
+#ifdef STIK_HAVE_ICONV
+// The characters of utf8 that iconv can write in its encoding, in UTF-8.
+std::string representable(const std::string& utf8, Iconv& iconv) {
+  std::string kept;
+  for (std::size_t at = 0; at < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[at]);
+    std::size_t length = lead < 0xC0 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::string one = utf8.substr(at, length);
+    std::string converted;
+    if (iconv.convert(one, converted)) kept += one;
+    at += length;
+  }
+  return kept;
+}
+#endif
+
 // The same addresses saved in each encoding (by iconv, from their UTF-8)
 // print what their UTF-8 prints, label for label and entry for entry.
 TEST_F(StikmergeRunTest, EachEncodingPrintsWhatItsUtf8Prints) {
@@ -472,44 +488,30 @@ TEST_F(StikmergeRunTest, EachEncodingPrintsWhatItsUtf8Prints) {
       "\xC3\x89mile Zola;Ni\xC3\xA7" "a;\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0;"
       "\xCE\xA9;Stra\xC3\x9F" "e\r\n";
   scratch.write("t.lbl", "{Name}\n  {City}\n  {Note}\n");
-  scratch.write("utf8.csv", utf8);
   struct Saved {
     const char* iconv_name;
+    std::string mark;                  // the byte order mark the file begins with
     std::vector<std::string> options;  // how it is read
   };
-  const Saved saved[] = {{"UTF-16", {}}, {"UTF-16BE", {}}, {"CP1252", {"-I1252"}}, {"CP850", {"-I850"}},
-                         {"CP852", {"-I852"}}, {"CP866", {"-I866"}}};
+  const Saved saved[] = {{"UTF-16LE", "\xFF\xFE", {}}, {"UTF-16BE", "\xFE\xFF", {}}, {"CP1252", "", {"-I1252"}},
+                         {"CP850", "", {"-I850"}},       {"CP852", "", {"-I852"}},       {"CP866", "", {"-I866"}}};
   for (const Saved& s : saved) {
     Iconv iconv(s.iconv_name, "UTF-8");
     if (!iconv.ok()) GTEST_SKIP() << "iconv cannot open " << s.iconv_name;
     // Characters the page lacks are left out of the file.
+    std::string kept = representable(utf8, iconv);
     std::string bytes;
-    std::string kept;
-    for (std::string line : {std::string(utf8)}) {
-      std::size_t at = 0;
-      while (at < line.size()) {
-        std::size_t length = 1;
-        auto lead = static_cast<unsigned char>(line[at]);
-        if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        std::string one = line.substr(at, length), converted;
-        if (iconv.convert(one, converted)) kept += one;
-        at += length;
-      }
-    }
     ASSERT_TRUE(iconv.convert(kept, bytes)) << s.iconv_name;
-    // iconv's UTF-16 begins with its byte order mark; its UTF-16BE with none.
-    if (std::string(s.iconv_name) == "UTF-16BE") bytes = "\xFE\xFF" + bytes;
     scratch.write("kept.csv", kept);
-    scratch.write("saved.csv", bytes);
+    scratch.write("saved.csv", s.mark + bytes);
     for (const char* page : {"-E850", "-E1252"}) {
       std::vector<std::string> args = s.options;
       args.insert(args.end(), {page, "-L3", "-C30", "t.lbl", "saved.csv"});
       RunResult got = run(args);
       std::string got_log = scratch.read("stikmerge.log").value_or("");
       RunResult want = run({page, "-L3", "-C30", "t.lbl", "kept.csv"});
-      std::string want_log = scratch.read("stikmerge.log").value_or("");
       EXPECT_EQ(got.out, want.out) << s.iconv_name << " " << page;
-      EXPECT_EQ(got_log, want_log) << s.iconv_name << " " << page;
+      EXPECT_EQ(got_log, scratch.read("stikmerge.log").value_or("")) << s.iconv_name << " " << page;
       EXPECT_EQ(got.status, 0) << s.iconv_name << " " << page;
       EXPECT_EQ(got.err, "");
     }
