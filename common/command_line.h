@@ -10,7 +10,17 @@
 #include "common/label_settings.h"
 
 // The value an option sets.
-enum class OptionField : std::uint8_t { Lines, Columns, Blanks, LabelCount, FirstLabel, CodePage, Across, Gap, InputCodePage };
+enum class OptionField : std::uint8_t {
+  Lines,
+  Columns,
+  Blanks,
+  LabelCount,
+  FirstLabel,
+  CodePage,
+  Across,
+  Gap,
+  InputCodePage,
+};
 
 // What a program's options set: the label's geometry and copy count, which
 // every program takes, and what the list printers take besides.  Each

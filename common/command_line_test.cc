@@ -130,9 +130,10 @@ TEST(CommandLineTest, ALettersRulesAreCheckedInTurn) {
     const char* option;
     std::string message;  // "" for a good one
   };
-  const Case cases[] = {{"-L5", ""},           {"-L+5", ""},         {"-L-5", ""},       {"-L12", " too many lines"},
-                        {"-L0", " not a count"}, {"-L", " not a count"}, {"-L5x", " not a count"}, {"-L 5", " not a count"},
-                        {"-Ejunk", " not a page"}, {"-E850", ""},        {"-E-", " not a page"}};
+  const Case cases[] = {{"-L5", ""},           {"-L+5", ""},           {"-L-5", ""},
+                        {"-L12", " too many lines"}, {"-L0", " not a count"}, {"-L", " not a count"},
+                        {"-L5x", " not a count"},  {"-L 5", " not a count"}, {"-Ejunk", " not a page"},
+                        {"-E850", ""},             {"-E-", " not a page"}};
   for (const Case& c : cases) {
     CommandLine line = scan_checked(c.option);
     EXPECT_EQ(line.failed, !c.message.empty()) << c.option;
