@@ -39,6 +39,10 @@ class ByteSource {
   // Reads up to size bytes into data.  Returns the number read, 0 at the end,
   // or -1 on a read error.
   virtual long read(char* data, std::size_t size) = 0;
+  // Goes back to where the reading began, so that the bytes can be read a
+  // second time; returns false, with nothing changed, where that cannot be
+  // done (a pipe, a terminal).
+  virtual bool rewind() { return false; }
 
  protected:
   constexpr ByteSource() = default;

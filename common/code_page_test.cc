@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "common/utf8.h"
+#include "tests/support/iconv.h"
 #include "tests/support/memory_streams.h"
 
-#if __has_include(<iconv.h>)
-#include <iconv.h>
-#define STIK_HAVE_ICONV 1
-#endif
 
 namespace {
 
@@ -144,44 +141,6 @@ TEST(UnicodeTest, LettersOfTheBasicMultilingualPlane) {
 }
 
 #ifdef STIK_HAVE_ICONV
-// One iconv conversion, opened for the life of the object.
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)), error_(errno) {}
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  ~Iconv() {
-    if (ok()) iconv_close(handle_);
-  }
-  // iconv_open fails with (iconv_t) -1, whose bits are read here rather
-  // than made from the number.
-  bool ok() const {
-    static_assert(sizeof handle_ == sizeof(std::intptr_t));
-    std::intptr_t bits = 0;
-    std::memcpy(&bits, &handle_, sizeof bits);
-    return bits != -1;
-  }
-  // errno as iconv_open left it, for the message when it failed.
-  int error() const { return error_; }
-  // What iconv makes of in, or nothing and false if it refuses any of it.
-  bool convert(std::string in, std::string& out) {
-    char buffer[16];
-    char* from = in.data();
-    std::size_t from_left = in.size();
-    char* to = buffer;
-    std::size_t to_left = sizeof buffer;
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    std::size_t result = iconv(handle_, &from, &from_left, &to, &to_left);
-    if (result == static_cast<std::size_t>(-1) || from_left != 0) return false;
-    out.assign(buffer, sizeof buffer - to_left);
-    return true;
-  }
-
- private:
-  iconv_t handle_;
-  int error_;
-};
-
 // A character as iconv reads it, whatever the machine's byte order.
 std::string utf32be(char32_t code_point) {
   return {static_cast<char>(code_point >> 24), static_cast<char>(code_point >> 16 & 0xFF),

@@ -4,7 +4,7 @@ namespace {
 
 char upper_case(char letter) { return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter; }
 
-// The rule of the option letter, or nullptr for a letter the program does
+// The first rule of the option letter, or nullptr for a letter the program does
 // not take (the terminating NUL of "-" alone included).
 const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
   if (letter == '\0') return nullptr;
@@ -14,9 +14,23 @@ const OptionRule* rule_of(std::span<const OptionRule> rules, char letter) {
   return nullptr;
 }
 
+// Whether the option's value, written as text and read as value, passes
+// rule's check.
+bool passes(const OptionRule& rule, const char* text, std::int32_t value) {
+  if (rule.accepts_text != nullptr && !rule.accepts_text(text)) return false;
+  return rule.accepts == nullptr || rule.accepts(value);
+}
+
 }  // namespace
 
 bool is_nonzero(std::int32_t value) { return value != 0; }
+
+bool is_written_number(const char* text) {
+  if (*text == '+' || *text == '-') ++text;
+  if (*text < '0' || *text > '9') return false;
+  while (*text >= '0' && *text <= '9') ++text;
+  return *text == '\0';
+}
 
 std::int32_t set_option(Options& options, OptionField field, std::int32_t value) {
   options.given |= 1U << static_cast<unsigned>(field);
@@ -36,6 +50,8 @@ std::int32_t set_option(Options& options, OptionField field, std::int32_t value)
       return options.code_page = narrow;
     case OptionField::Across:
       return options.across = narrow;
+    case OptionField::InputCodePage:
+      return options.input_code_page = narrow;
     case OptionField::LastLabel:
       return options.last_label = value;
     case OptionField::NumberLabels:
@@ -81,6 +97,7 @@ void take_option(CommandLine& line, const CommandLineRules& rules, const char* o
   }
   const char* text = option + 2;
   bool refused = false;
+  const char* message = rule->message;
   switch (rule->value) {
     case OptionValue::None:
       set_option(line.options, rule->field, 1);
@@ -92,13 +109,18 @@ void take_option(CommandLine& line, const CommandLineRules& rules, const char* o
       break;
     case OptionValue::Number: {
       std::int32_t value = set_option(line.options, rule->field, option_number_wide(text));
-      refused = rule->accepts != nullptr && !rule->accepts(value);
+      for (const OptionRule& check : rules.options) {
+        if (check.letter != rule->letter || passes(check, text, value)) continue;
+        refused = true;
+        message = check.message;
+        break;
+      }
       break;
     }
   }
   if (refused) {
     line.failed = true;
-    line.message = rule->message;
+    line.message = message;
   }
 }
 
@@ -107,7 +129,8 @@ void take_option(CommandLine& line, const CommandLineRules& rules, const char* o
 CommandLine scan_command_line(int argc, const char* const* argv, const CommandLineRules& rules) {
   CommandLine line{rules.defaults, false, nullptr, {}, 0, false, false};
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-') {
+    bool dash_alone = argv[i][0] == '-' && argv[i][1] == '\0';
+    if (argv[i][0] == '-' && !(dash_alone && rules.dash_is_a_name)) {
       take_option(line, rules, argv[i]);
     } else {
       take_name(line, rules, argv[i]);

@@ -24,6 +24,7 @@ enum class OptionField : std::uint8_t {
   NumberLabels,
   CopiesField,
   Preview,
+  InputCodePage,
 };
 
 // What a program's options set: the label's geometry and copy count, which
@@ -41,6 +42,7 @@ struct Options {
   std::int32_t last_label = 0;         // the last label of a list to print (-T), kept in 32 bits; 0 for none
   bool number_labels = false;          // each label's number printed on it (-K)
   const char* copies_field = nullptr;  // the field of the data that gives each label's copies (-Q), or none
+  std::int16_t input_code_page = 0;    // the code page the files were saved in (-I), 0 for UTF-8
 
   bool was_given(OptionField field) const { return (given >> static_cast<unsigned>(field) & 1U) != 0; }
 };
@@ -57,9 +59,11 @@ enum class OptionValue : std::uint8_t { Number, None, Text };
 // One option of a program.  A number is read by the option number rule,
 // kept in 16 bits, or in 32 for the first and the last label, and stored
 // before it is checked, so a refused value still replaces the field (the
-// run does not go ahead anyway).  An option of no value is refused with its
-// message when anything follows the letter, and one of a text when no text
-// does; neither has a check of its own.
+// run does not go ahead anyway).  A letter may have several rules, each a
+// check of its own with its own message: they are made in the order of the
+// table, and the first the value fails is the one reported.  An option of
+// no value is refused with its message when anything follows the letter,
+// and one of a text when no text does; neither has a check of its own.
 struct OptionRule {
   char letter;  // upper case; the lower case letter means the same
   OptionField field;
@@ -69,7 +73,16 @@ struct OptionRule {
   // nullptr for none.
   const char* message;
   OptionValue value = OptionValue::Number;
+  // Whether the value as written may be read at all, checked first (a value
+  // that cannot mean anything, such as text that is no number, is refused
+  // with message); nullptr reads whatever follows the letter by the option
+  // number rule, letters and all.
+  bool (*accepts_text)(const char* text) = nullptr;
 };
+
+// Whether text is written as a number: an optional sign, then one digit or
+// more, and nothing after them.
+bool is_written_number(const char* text);
 
 // The check of a count that may be anything but 0.
 bool is_nonzero(std::int32_t value);
@@ -87,6 +100,9 @@ struct CommandLineRules {
   // was accepted: the message of the failure, or nullptr when they go
   // together.  nullptr for none.
   const char* (*check_together)(const Options& options);
+  // Whether "-" alone is a file name, standing for standard input, rather
+  // than an option without a letter (which is refused).
+  bool dash_is_a_name = false;
 };
 
 inline constexpr int kMaxFileNames = 2;

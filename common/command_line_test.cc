@@ -153,6 +153,49 @@ TEST(CommandLineTest, FileNamesAsTheProgramTakesThem) {
   EXPECT_TRUE(scan({"ignored", "-L1"}, 0).runnable);
 }
 
+// A letter's rules are checked in the table's order, the first failed one
+// giving the message; a rule that takes written numbers alone refuses any
+// other text, where the option number rule would read it as 0.
+TEST(CommandLineTest, ALettersRulesAreCheckedInTurn) {
+  static constexpr OptionRule kChecked[] = {
+      {'L', OptionField::Lines, nonzero, " not a count", OptionValue::Number, is_written_number},
+      {'L', OptionField::Lines, below_ten, " too many lines"},
+      {'E', OptionField::CodePage, nullptr, " not a page", OptionValue::Number, is_written_number},
+  };
+  auto scan_checked = [](const char* option) {
+    const char* argv[] = {"prog", option, "f"};
+    return scan_command_line(3, argv, CommandLineRules{kChecked, 1, kStart, nullptr});
+  };
+  struct Case {
+    const char* option;
+    std::string message;  // "" for a good one
+  };
+  const Case cases[] = {{"-L5", ""},           {"-L+5", ""},           {"-L-5", ""},
+                        {"-L12", " too many lines"}, {"-L0", " not a count"}, {"-L", " not a count"},
+                        {"-L5x", " not a count"},  {"-L 5", " not a count"}, {"-Ejunk", " not a page"},
+                        {"-E850", ""},             {"-E-", " not a page"}};
+  for (const Case& c : cases) {
+    CommandLine line = scan_checked(c.option);
+    EXPECT_EQ(line.failed, !c.message.empty()) << c.option;
+    if (!c.message.empty()) {
+      EXPECT_EQ(message_of(line), c.message) << c.option;
+    }
+  }
+  EXPECT_TRUE(is_written_number("007"));
+  EXPECT_FALSE(is_written_number("+"));
+  EXPECT_FALSE(is_written_number("1e3"));
+}
+
+// "-" alone is a bad option, or a file name for a program that reads
+// standard input under it.
+TEST(CommandLineTest, DashAloneIsANameWhereTheProgramSaysSo) {
+  const char* argv[] = {"prog", "t", "-"};
+  CommandLine line = scan_command_line(3, argv, CommandLineRules{kRules, 2, kStart, nullptr, true});
+  EXPECT_TRUE(line.runnable);
+  EXPECT_EQ(std::string(line.names[1]), "-");
+  EXPECT_FALSE(scan_command_line(3, argv, CommandLineRules{kRules, 2, kStart, nullptr}).runnable);
+}
+
 TEST(CommandLineTest, TheNameAloneAsksForTheUsageOfAProgramThatTakesFiles) {
   EXPECT_TRUE(scan({}, 1).usage_asked);
   EXPECT_FALSE(scan({}, 1).runnable);

@@ -140,12 +140,25 @@ bool FileSource::open(const char* path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     ::close(fd);
+    errno = EISDIR;
     return false;
   }
   fd_ = fd;
   identity_ = identity_of(info);
+  start_ = 0;
   return true;
 }
+
+void FileSource::open_standard_input() {
+  fd_ = 0;
+  struct stat info {};
+  // Only a file on disk is one the log or standard output could be.
+  identity_ = ::fstat(0, &info) == 0 && S_ISREG(info.st_mode) ? identity_of(info)
+                                                                : FileIdentity{~std::uint64_t{0}, ~std::uint64_t{0}};
+  start_ = S_ISREG(info.st_mode) ? static_cast<long long>(::lseek(0, 0, SEEK_CUR)) : -1;
+}
+
+bool FileSource::rewind() { return fd_ >= 0 && start_ >= 0 && ::lseek(fd_, static_cast<off_t>(start_), SEEK_SET) >= 0; }
 
 bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep, TextOutput* notice) {
   // Not blocking, so that a FIFO with no reader fails at once instead of

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "common/file_io.h"
@@ -72,13 +73,27 @@ bool FileSource::open(const char* path) {
   struct _stat64 info {};
   if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) == _S_IFDIR) {
     ::_close(fd);
+    errno = EISDIR;
     return false;
   }
   fd_ = fd;
   // A file whose identity cannot be read (a device) cannot be the log.
   if (!identity_of(fd, identity_)) identity_ = FileIdentity{~std::uint64_t{0}, ~std::uint64_t{0}};
+  start_ = 0;
   return true;
 }
+
+void FileSource::open_standard_input() {
+  fd_ = 0;
+  ::_setmode(0, _O_BINARY);
+  auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
+  // Only a file on disk can be sought in, or be the log.
+  bool on_disk = handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK;
+  if (!on_disk || !identity_of(0, identity_)) identity_ = FileIdentity{~std::uint64_t{0}, ~std::uint64_t{0}};
+  start_ = on_disk ? ::_lseeki64(0, 0, SEEK_CUR) : -1;
+}
+
+bool FileSource::rewind() { return fd_ >= 0 && start_ >= 0 && ::_lseeki64(fd_, start_, SEEK_SET) >= 0; }
 
 bool FileSink::open_held(const char* path, std::span<const FileIdentity> keep, TextOutput* notice) {
   int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstring>
 
 #include "common/file_io.h"
 
@@ -81,10 +82,29 @@ void FileSource::close() {
 }
 
 ByteSource* DiskFiles::open_input(const char* name) {
-  if (open_ == kMaxInputs || !inputs_[open_].open(name)) return nullptr;
+  if (open_ == kMaxInputs) {
+    open_error_ = EMFILE;
+    return nullptr;
+  }
+  if (!inputs_[open_].open(name)) {
+    open_error_ = errno;
+    return nullptr;
+  }
   identities_[open_] = inputs_[open_].identity();
   return &inputs_[open_++];
 }
+
+ByteSource* DiskFiles::open_standard_input() {
+  if (open_ == kMaxInputs) {
+    open_error_ = EMFILE;
+    return nullptr;
+  }
+  inputs_[open_].open_standard_input();
+  identities_[open_] = inputs_[open_].identity();
+  return &inputs_[open_++];
+}
+
+const char* DiskFiles::open_failure() const { return std::strerror(open_error_); }
 
 ByteSink* DiskFiles::open_log(const char* name, TextOutput* notice) {
   // Writing the log would lose a file the run reads that is the log itself,

@@ -61,9 +61,14 @@ class FileSource final : public ByteSource {
   FileSource& operator=(const FileSource&) = delete;
 
   // Opens an existing file for reading.  Fails if it cannot be opened or is
-  // a directory, which has no text to read.
+  // a directory, which has no text to read, with errno saying why.
   bool open(const char* path);
+  // Reads standard input, in binary, from where it stands.
+  void open_standard_input();
   long read(char* data, std::size_t size) override;
+  // Seeks back to where the file stood when it was opened: a file on disk
+  // can, a pipe or a terminal cannot.
+  bool rewind() override;
   void close();
   // The open file's identity, known once open has succeeded.
   const FileIdentity& identity() const { return identity_; }
@@ -72,6 +77,7 @@ class FileSource final : public ByteSource {
   int fd_ = -1;
   const SystemCalls* calls_ = &kPlatformCalls;
   FileIdentity identity_;
+  long long start_ = -1;  // where a rewind goes back to, or -1 where none can
 };
 
 // A file written in binary, with short writes carried on, interrupted writes
@@ -122,12 +128,22 @@ class FileSink final : public ByteSink {
   bool close_result_ = false;
 };
 
+// The name that stands for standard input where a program reads it in place
+// of a file.
+inline bool names_standard_input(const char* name) { return name[0] == '-' && name[1] == '\0'; }
+
 // The files a run opens by name: the files it reads and the run log it
 // writes.  Behind this interface so that tests can give memory instead.
 class Files {
  public:
-  // Opens the file name for reading; nullptr when it cannot be.
+  // Opens the file name for reading; nullptr when it cannot be, and
+  // open_failure() then says why.
   virtual ByteSource* open_input(const char* name) = 0;
+  // Standard input, read as one of the files open for reading.
+  virtual ByteSource* open_standard_input() = 0;
+  // Why the last open_input that failed did: the system's words for it
+  // ("No such file or directory").
+  virtual const char* open_failure() const = 0;
   // Takes the run log name for writing, held against other runs (see
   // FileSink::open_held, which says on notice that it waits); nullptr when it
   // cannot be, or when it is one of the files open for reading, which writing
@@ -154,6 +170,8 @@ class DiskFiles final : public Files {
   DiskFiles& operator=(const DiskFiles&) = delete;
 
   ByteSource* open_input(const char* name) override;
+  ByteSource* open_standard_input() override;
+  const char* open_failure() const override;
   ByteSink* open_log(const char* name, TextOutput* notice) override;
   void close_inputs() override;
   bool output_is_input() override;
@@ -162,6 +180,7 @@ class DiskFiles final : public Files {
   FileSource inputs_[kMaxInputs];
   FileIdentity identities_[kMaxInputs];
   int open_ = 0;
+  int open_error_ = 0;  // errno of the open that failed last
   FileSink log_;
 };
 

@@ -56,6 +56,16 @@ void TextInput::find_carriage_return() {
   carriage_return_ = found != nullptr ? static_cast<std::size_t>(found - buffer_) : end_;
 }
 
+bool TextInput::end_line_at_end(char* line, std::size_t& length) const {
+  // A last line that the file leaves without its newline (as many editors
+  // save it) is read as if it had one, so that it is laid out as every other
+  // line is; a read error leaves the line unread as it always has.
+  if (failed_ || (length == 0 && at_line_start_)) return false;
+  if (line != nullptr) line[length] = '\n';
+  ++length;
+  return true;
+}
+
 int TextInput::peek_after_buffer() {
   for (;;) {
     if (next_ == end_ && !fill()) return -1;
@@ -221,7 +231,10 @@ std::size_t TextInput::take_line(char* line, std::size_t size) {
   // that no longer fits is passed over to its newline, which is kept.
   for (;;) {
     if (length == room && !whole) break;
-    if (next_ == end_ && !fill()) break;
+    if (next_ == end_ && !fill()) {
+      ended = end_line_at_end(line, length);
+      break;
+    }
     if (next_ == carriage_return_) {
       ++next_;
       find_carriage_return();

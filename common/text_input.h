@@ -36,8 +36,10 @@ class TextInput final : public LineSource {
   // pieces, at most size - 1 of them are taken (size is at least 1), as
   // fgets does.  Whole, at most size - 1 characters before the newline are
   // kept, and the newline; what lies between is dropped, and line_cut()
-  // tells that it was.  Returns 0 when nothing is left to read; a read error
-  // counts as the end, and a line read only in part before it is dropped.
+  // tells that it was.  A last line that the text ends without a newline is
+  // read as if it had one.  Returns 0 when nothing is left to read; a read
+  // error counts as the end, and a line read only in part before it is
+  // dropped.
   std::size_t read_line(char* line, std::size_t size) override {
     std::size_t length = take_line(line, size);
     last_line_ = std::string_view(line, length);
@@ -85,6 +87,10 @@ class TextInput final : public LineSource {
   // full, the run is dropped but for the newline.  Returns whether the run
   // ended the line.
   bool take_run(char* line, std::size_t& length, std::size_t room);
+  // Ends the line being read at the end of the text, with the newline the
+  // file leaves off after its last line: added to line after its length
+  // characters, for which it has room.  Returns whether it was added.
+  bool end_line_at_end(char* line, std::size_t& length) const;
   // peek, where a carriage return or the end of the buffer comes next.
   int peek_after_buffer();
   // Refills the buffer; returns false at the end of the text.

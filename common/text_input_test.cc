@@ -32,7 +32,7 @@ std::vector<std::string> lines_of(const std::string& text, std::size_t size = 20
 using Lines = std::vector<std::string>;
 
 TEST(TextInputTest, ReadsLinesWithTheirNewlines) {
-  EXPECT_EQ(lines_of("one\ntwo\n\nlast"), (Lines{"one\n", "two\n", "\n", "last"}));
+  EXPECT_EQ(lines_of("one\ntwo\n\nlast"), (Lines{"one\n", "two\n", "\n", "last\n"}));
   EXPECT_EQ(lines_of(""), Lines{});
 }
 
@@ -42,7 +42,7 @@ TEST(TextInputTest, DropsEveryCarriageReturn) {
 }
 
 TEST(TextInputTest, CtrlZEndsTheText) {
-  EXPECT_EQ(lines_of("a\nb\x1A" "c\nd\n"), (Lines{"a\n", "b"}));
+  EXPECT_EQ(lines_of("a\nb\x1A" "c\nd\n"), (Lines{"a\n", "b\n"}));
   EXPECT_EQ(lines_of("\x1A" "a\n"), Lines{});
 }
 
@@ -51,6 +51,10 @@ TEST(TextInputTest, LongLinesComeInPiecesOfOneLessThanTheBuffer) {
   EXPECT_EQ(lines_of(long_line), (Lines{std::string(199, 'a'), std::string(199, 'b'), "cc\n"}));
   // A line of exactly 199 characters leaves its newline for the next read.
   EXPECT_EQ(lines_of(std::string(199, 'x') + "\n"), (Lines{std::string(199, 'x'), "\n"}));
+  // So does one that ends the text without a newline: it is read as if it
+  // had one.
+  EXPECT_EQ(lines_of(std::string(199, 'x')), (Lines{std::string(199, 'x'), "\n"}));
+  EXPECT_EQ(lines_of(std::string(200, 'x')), (Lines{std::string(199, 'x'), "x\n"}));
   // Carriage returns do not count toward the 199.
   EXPECT_EQ(lines_of(std::string(198, 'y') + "\r\r\n"), Lines{std::string(198, 'y') + "\n"});
 }
@@ -65,16 +69,17 @@ TEST(TextInputTest, WholeLinesKeepTheirStartAndNewline) {
   };
   std::string a199(199, 'a');
   const Case cases[] = {
-      {"short\n" + a199 + "\nnext", {{"short\n", false}, {a199 + "\n", false}, {"next", false}}},
+      {"short\n" + a199 + "\nnext", {{"short\n", false}, {a199 + "\n", false}, {"next\n", false}}},
       {a199 + "b\nafter\n", {{a199 + "\n", true}, {"after\n", false}}},
       {a199 + std::string(5000, 'c') + "\n", {{a199 + "\n", true}}},
       // Carriage returns do not count, wherever they stand.
       {a199 + "\r\r\n", {{a199 + "\n", false}}},
       {a199 + "\rd\r\n", {{a199 + "\n", true}}},
-      // A last line without a newline keeps none.
-      {a199 + "eee", {{a199, true}}},
+      // A last line without a newline is read as if it had one.
+      {a199 + "eee", {{a199 + "\n", true}}},
+      {"last", {{"last\n", false}}},
       // Ctrl-Z ends the text in the dropped part too.
-      {a199 + "ff\x1A" "gg\nlost\n", {{a199, true}}},
+      {a199 + "ff\x1A" "gg\nlost\n", {{a199 + "\n", true}}},
   };
   for (const Case& c : cases) {
     for (std::size_t chunk : {1, 7, 4096}) {
@@ -128,12 +133,12 @@ TEST(TextInputTest, LinesSpanningReadsComeOutWhole) {
   Lines pieces = lines_of(big, 200, TextInput::kBlockSize);
   std::string joined;
   for (const std::string& piece : pieces) joined += piece;
-  EXPECT_EQ(joined, big);
+  EXPECT_EQ(joined, big + "\n");
 }
 
 TEST(TextInputTest, NulBytesAreReadLikeAnyOther) {
   EXPECT_EQ(lines_of(std::string("a\0b\n\0\nc\0", 8)),
-            (Lines{std::string("a\0b\n", 4), std::string("\0\n", 2), std::string("c\0", 2)}));
+            (Lines{std::string("a\0b\n", 4), std::string("\0\n", 2), std::string("c\0\n", 3)}));
 }
 
 TEST(TextInputTest, CtrlZInsideALineEndsTheTextWhateverReadsFollow) {
@@ -143,8 +148,8 @@ TEST(TextInputTest, CtrlZInsideALineEndsTheTextWhateverReadsFollow) {
     MemorySource source("ab\x1A" "cd\nef\n" + std::string(100, 'g'), chunk);
     TextInput in(source);
     char line[200];
-    ASSERT_EQ(in.read_line(line, sizeof line), 2U) << "chunk " << chunk;
-    EXPECT_EQ(std::string(line, 2), "ab");
+    ASSERT_EQ(in.read_line(line, sizeof line), 3U) << "chunk " << chunk;
+    EXPECT_EQ(std::string(line, 3), "ab\n");
     EXPECT_EQ(in.read_line(line, sizeof line), 0U);
     EXPECT_EQ(in.read_line(line, sizeof line), 0U);
   }
@@ -229,14 +234,14 @@ TEST(TextInputTest, ReadLineViewReadsAsReadLineDoes) {
         {"8\n", false, 3},
         {"y\n", false, 4},
         {"x\n", false, 5},
-        {"tail", false, 6}}},
+        {"tail\n", false, 6}}},
       {LongLines::Whole,
        {{"abc\n", false, 1},
         {"1234567\n", false, 2},
         {"1234567\n", true, 3},
         {"y\n", false, 4},
         {"x\n", false, 5},
-        {"tail", false, 6}}},
+        {"tail\n", false, 6}}},
   };
   for (const Case& c : cases) {
     for (std::size_t chunk : {1, 3, 4096}) {

@@ -6,10 +6,16 @@
 // must be the reference's, and every filled row the reference's text or a
 // cut of it that fits its buffer.
 //
+// The file is read through the decoding stage, as the program reads it:
+// as it stands, as UTF-16 either way round (the file's bytes made into code
+// units, an ASCII byte one unit and any other with the byte after it one
+// unit of whatever value, surrogates alone included), or in one of the code
+// pages; the reference decodes the same bytes on its own.
+//
 // Input: one byte that sets how many bytes each read of the file returns,
 // one that sets the size of the buffer rows are filled into, one that sets
 // where a read fails (or that none does), one that chooses the separator
-// (settled from the header, or one given), then the template row up to the
+// (settled from the header, or one given) or else the encoding, then the template row up to the
 // first newline, then the CSV file.  The same template and file then go
 // through a whole run of stikmerge's work in memory, one, two or three
 // labels across and read as they stand or for a code page, which must end
@@ -26,6 +32,8 @@
 #include "common/command_line.h"
 #include "common/program.h"
 #include "label/label_run.h"
+#include "common/input_decoding.h"
+#include "common/utf8.h"
 #include "stikmerge/csv_reader.h"
 #include "stikmerge/definition.h"
 #include "stikmerge/merge_labels.h"
@@ -62,7 +70,23 @@ class ReferenceReader {
  public:
   ReferenceReader(std::string_view bytes, bool fails, std::optional<char> separator)
       : bytes_(bytes), fails_(fails), separator_(separator) {
+    // A Ctrl-Z ends the text: nothing after it, a failed read included, is
+    // seen.
+    std::size_t stop = bytes_.find('\x1A');
+    if (stop != std::string_view::npos) {
+      bytes_ = bytes_.substr(0, stop);
+      fails_ = false;
+    }
     if (bytes_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+    // Excel's first line names the separator.
+    std::string_view first = bytes_.substr(pos_);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (!separator_ && first.size() >= 5 && lower(first[0]) == 's' && lower(first[1]) == 'e' &&
+        lower(first[2]) == 'p' && first[3] == '=' && first[4] != '"' && !is_line_break(first[4]) &&
+        (first.size() == 5 || is_line_break(first[5]))) {
+      separator_ = first[4];
+      pos_ += 5;
+    }
   }
 
   ReferenceFile read() {
@@ -190,31 +214,135 @@ class ReferenceReader {
   unsigned kinds_ = 0;
 };
 
+// The length of text cut to length bytes, without a UTF-8 character it
+// leaves in part: the trailing lead byte and the continuations after it go
+// when there are fewer of them than the lead byte announces.
+std::size_t whole_characters(std::string_view text, std::size_t length) {
+  std::size_t lead = length;
+  while (lead > 0 && length - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0 || length - lead >= 4) return length;
+  auto first = static_cast<unsigned char>(text[lead - 1]);
+  std::size_t announced = first >= 0xF8 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+  return length - lead + 1 < announced ? lead - 1 : length;
+}
+
 // Checks one record as read against the reference's fields: the number of
 // fields, and each field whole or, where the limits cut it, as much of it as
-// they keep, taken field by field until the record's room runs out.
-void check_record(const CsvRecord& got, const std::vector<std::string>& fields, std::size_t kept_fields) {
+// they keep, taken field by field until the record's room runs out (a field
+// cut never ends inside a UTF-8 character, and once the room has run out
+// nothing more is kept).  wanted, when not empty, marks the fields kept; the
+// others are passed over, empty and never cut.
+// What the limits keep of a field of whole bytes, with room bytes left of
+// its record (and none once full): the bytes kept, whether it is cut, and
+// whether by the record.
+struct KeptField {
+  std::size_t keep;
+  bool cut;
+  bool by_record;
+};
+
+KeptField kept_of(const std::string& whole, std::size_t room, bool full) {
+  std::size_t keep = whole.size();
+  if (keep > kCsvMaxFieldBytes) keep = kCsvMaxFieldBytes;
+  if (full) keep = 0;
+  if (keep > room) keep = room;
+  bool cut = keep < whole.size();
+  bool by_record = cut && keep < kCsvMaxFieldBytes;
+  return KeptField{cut ? whole_characters(whole, keep) : keep, cut, by_record};
+}
+
+void check_record(const CsvRecord& got, const std::vector<std::string>& fields, std::size_t kept_fields,
+                  const std::vector<bool>& wanted = {}) {
   check(got.fields_read() == fields.size(), "number of fields read");
   check(got.field_count() == kept_fields, "number of fields kept");
   check(got.field_count() <= kCsvMaxFields, "more fields than the limit");
   std::size_t room = kCsvMaxRecordBytes;
+  bool full = false;
   std::size_t first_cut = CsvRecord::kNoField;
   for (std::size_t i = 0; i < fields.size() || i < kept_fields; ++i) {
     std::string whole = i < fields.size() ? fields[i] : std::string();
-    if (i >= kept_fields) {
-      if (!whole.empty() && first_cut == CsvRecord::kNoField) first_cut = i;
+    bool dropped = i >= kept_fields;
+    if (dropped || (!wanted.empty() && !wanted[i])) {
+      if (dropped && !whole.empty() && first_cut == CsvRecord::kNoField) first_cut = i;
+      check(dropped || (got.field(i).empty() && !got.field_cut(i)), "a field passed over");
       continue;
     }
-    std::size_t keep = whole.size();
-    if (keep > kCsvMaxFieldBytes) keep = kCsvMaxFieldBytes;
-    if (keep > room) keep = room;
-    room -= keep;
-    check(got.field(i) == std::string_view(whole).substr(0, keep), "field differs from the reference");
-    check(got.field_cut(i) == (keep < whole.size()), "cut mark of a field");
-    if (keep < whole.size() && first_cut == CsvRecord::kNoField) first_cut = i;
+    KeptField kept = kept_of(whole, room, full);
+    full = full || kept.by_record;
+    room -= kept.keep;
+    check(got.field(i) == std::string_view(whole).substr(0, kept.keep), "field differs from the reference");
+    check(got.field_cut(i) == kept.cut, "cut mark of a field");
+    check(got.field_cut_by_record(i) == kept.by_record, "cut by the record");
+    if (kept.cut && first_cut == CsvRecord::kNoField) first_cut = i;
   }
   check(got.first_cut_field() == first_cut, "first field cut");
   check(got.cut() == (first_cut != CsvRecord::kNoField), "record cut mark");
+}
+
+void put_utf8(std::string& out, char32_t c) {
+  char bytes[4];
+  std::size_t length = encode_utf8(c, bytes);
+  if (length == 0) length = encode_utf8(0xFFFD, bytes);
+  out.append(bytes, length);
+}
+
+// UTF-16 after its byte order mark, decoded on its own: a pair of
+// surrogates is one character, any other surrogate U+FFFD.  A read that
+// fails drops what was left incomplete at the end; the end of the file
+// decodes it as one U+FFFD.
+std::string reference_utf16(std::string_view raw, bool little, bool fails) {
+  std::vector<char32_t> units;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    auto a = static_cast<unsigned char>(raw[i]);
+    auto b = static_cast<unsigned char>(raw[i + 1]);
+    units.push_back(little ? (char32_t{b} << 8 | a) : (char32_t{a} << 8 | b));
+  }
+  auto is_high = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  auto is_low = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  std::string out;
+  bool incomplete = raw.size() % 2 == 1;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t u = units[i];
+    if (is_high(u) && i + 1 < units.size() && is_low(units[i + 1])) {
+      put_utf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+      ++i;
+    } else if (is_high(u) && i + 1 == units.size()) {
+      incomplete = true;
+    } else {
+      put_utf8(out, is_high(u) || is_low(u) ? 0xFFFD : u);
+    }
+  }
+  if (incomplete && !fails) put_utf8(out, 0xFFFD);
+  return out;
+}
+
+// The file's bytes as the decoding stage is to hand them on, decoded here
+// on their own: UTF-16 by its byte order mark, else the page's, unless the
+// file begins with UTF-8's mark.
+std::string reference_decoding(std::string_view raw, bool fails, const CodePage* page) {
+  bool little = raw.substr(0, 2) == "\xFF\xFE";
+  if (little || raw.substr(0, 2) == "\xFE\xFF") return reference_utf16(raw, little, fails);
+  if (page == nullptr || raw.substr(0, 3) == "\xEF\xBB\xBF") return std::string(raw);
+  std::string out;
+  for (char c : raw) {
+    char32_t character = code_page_character(*page, static_cast<unsigned char>(c));
+    put_utf8(out, character == kNoCharacter ? 0xFFFD : character);
+  }
+  return out;
+}
+
+// The fuzzer's bytes as UTF-16 code units, each ASCII byte one unit and
+// any other a unit with the byte after it, written with the byte order mark.
+std::string as_utf16(std::string_view bytes, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto high = static_cast<unsigned char>(bytes[i]);
+    unsigned unit = high < 0x80 || i + 1 == bytes.size() ? high : (high << 8 | static_cast<unsigned char>(bytes[++i]));
+    char first = static_cast<char>(unit >> 8);
+    char second = static_cast<char>(unit & 0xFF);
+    out += little ? std::string{second, first} : std::string{first, second};
+  }
+  return out;
 }
 
 void check_error(const CsvError& got, const CsvError& expected) {
@@ -395,6 +523,21 @@ void run_whole(std::uint8_t choice, std::string_view template_text, const std::s
   check(files->log.bytes.ends_with(" Labels Printed\r\n"), "the log has no count entry");
 }
 
+// Tells reader to keep the fields the row's parts name, as the program
+// does, and returns which those are.
+std::vector<bool> keep_named_fields(CsvReader& reader, const std::vector<ReferencePart>& parts,
+                                    const std::vector<std::size_t>& indices, std::size_t kept_fields) {
+  std::vector<std::size_t> fields;
+  std::vector<bool> wanted(kept_fields, false);
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    if (!parts[p].is_field) continue;
+    if (!wanted[indices[p]]) fields.push_back(indices[p]);
+    wanted[indices[p]] = true;
+  }
+  check(reader.keep_fields(fields), "fields kept as asked");
+  return wanted;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -406,10 +549,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t room = data[1];
   std::optional<char> separator;
   if (data[3] >= 192) separator = ",;\t|"[data[3] % 4];
+  // Without a separator given, the file is sometimes UTF-16 or in a code
+  // page.
+  const CodePage* page = nullptr;
+  int encoding = data[3] < 192 ? data[3] % 8 : 0;
+  if (encoding == 7) page = find_code_page(code_page_numbers()[(data[3] >> 3) % code_page_numbers().size()]);
   std::string_view rest(reinterpret_cast<const char*>(data + 4), size - 4);
   std::size_t newline = rest.find('\n');
   std::string_view template_text = newline == std::string_view::npos ? rest : rest.substr(0, newline);
   std::string file(newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1));
+  if (encoding == 5 || encoding == 6) file = as_utf16(file, encoding == 5);
   // From 128 on, the read fails at a point in the file, or just past its
   // end, where the read that would find the end fails instead.
   std::size_t fail_at = std::string::npos;
@@ -419,13 +568,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The reader is large; it is made once, in static storage, and anew in
   // place for each input.
   static std::optional<MemorySource> source;
+  static std::optional<InputDecoding> decoding;
   static std::optional<CsvReader> reader;
   source.emplace(file, chunk);
   source->fail_at = fail_at;
-  reader.emplace(*source);
+  decoding.emplace();
+  decoding->attach(*source, page);
+  reader.emplace(*decoding);
 
-  ReferenceFile expected =
-      ReferenceReader(std::string_view(file).substr(0, fails ? fail_at : file.size()), fails, separator).read();
+  std::string text = reference_decoding(std::string_view(file).substr(0, fails ? fail_at : file.size()), fails, page);
+  ReferenceFile expected = ReferenceReader(text, fails, separator).read();
   CsvStatus status = reader->read_header(separator);
   if (!expected.header) {
     check(status == CsvStatus::End, "header where the reference has none");
@@ -448,6 +600,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<ReferencePart> parts;
   std::vector<std::size_t> indices;
   bool fill = check_template(*row, template_text, reader->header(), kept_fields, parts, indices);
+  std::vector<bool> wanted;
+  if (fill && row->field_count() > 0) wanted = keep_named_fields(*reader, parts, indices, kept_fields);
 
   for (const Event& event : expected.records) {
     status = reader->next_record();
@@ -458,7 +612,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(status == CsvStatus::Record, "record missing");
     check(reader->record().line() == event.line, "record line");
-    check_record(reader->record(), event.fields, kept_fields);
+    check_record(reader->record(), event.fields, kept_fields, wanted);
     if (fill) check_fill(*row, parts, indices, reader->record(), room);
   }
   check(reader->next_record() == CsvStatus::End, "a record beyond the reference's");

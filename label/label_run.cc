@@ -13,17 +13,40 @@ void say(TextOutput& messages, std::string_view what, const char* name) {
   messages.put("\n");
 }
 
+// A file that cannot be opened; a list printer says why, stikrep as it
+// always has not.
+void say_cannot_open(TextOutput& messages, const char* name, const char* reason) {
+  messages.put(" Cannot open ");
+  messages.put(name);
+  if (reason != nullptr) {
+    messages.put(": ");
+    messages.put(reason);
+  }
+  messages.put("\n");
+}
+
 }  // namespace
 
 bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan) {
   const char* label_name = plan.label_name;
   Reading reading = plan.reading;
   ByteSource* label_file = files_->open_input(label_name);
+  const char* label_failure = label_file == nullptr ? files_->open_failure() : nullptr;
   data_ = nullptr;
-  if (label_file != nullptr && plan.data_name != nullptr) data_ = files_->open_input(plan.data_name);
+  const char* data_failure = nullptr;
+  if (label_file != nullptr && plan.data_name != nullptr) {
+    data_ = names_standard_input(plan.data_name) ? files_->open_standard_input() : files_->open_input(plan.data_name);
+    if (data_ == nullptr) data_failure = files_->open_failure();
+  }
   const char* unopened = label_file == nullptr ? label_name : nullptr;
-  if (plan.data_name != nullptr && label_file != nullptr && data_ == nullptr) unopened = plan.data_name;
-  if (unopened != nullptr) say(messages, " Cannot open ", unopened);
+  const char* reason = label_failure;
+  if (plan.data_name != nullptr && label_file != nullptr && data_ == nullptr) {
+    unopened = plan.data_name;
+    reason = data_failure;
+  }
+  // A list printer says why a file cannot be opened; stikrep, as it always
+  // has, does not.
+  if (unopened != nullptr) say_cannot_open(messages, unopened, reading == Reading::EveryLabel ? reason : nullptr);
   // stikrep leaves the log as it was when its file cannot be opened; a list
   // printer takes its log all the same (see log_refusal).
   if (unopened != nullptr && reading == Reading::FirstLabel) return false;
@@ -38,10 +61,16 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
     say(messages, " Cannot create log file ", plan.log_name);
     return false;
   }
-  if (unopened != nullptr || into_input) return log_refusal(*log_file, settings, plan, unopened);
+  if (unopened != nullptr || into_input) return log_refusal(*log_file, settings, plan, unopened, reason);
   label_name_ = label_name;
   read_error_ = false;
   failed_ = false;
+  // A list printer reads its label file through the decoding stage, as
+  // UTF-8 whatever it was saved in.
+  if (reading == Reading::EveryLabel) {
+    label_decoding_.attach(*label_file, plan.input_page);
+    label_file = &label_decoding_;
+  }
   label_input_.attach(*label_file, reading == Reading::EveryLabel ? TextInput::LongLines::Whole
                                                                   : TextInput::LongLines::InPieces);
   geometry_ = held_geometry(settings);

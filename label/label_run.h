@@ -9,6 +9,7 @@
 
 #include "common/code_page.h"
 #include "common/file_io.h"
+#include "common/input_decoding.h"
 #include "common/label_settings.h"
 #include "common/text_input.h"
 #include "common/text_output.h"
@@ -34,8 +35,13 @@ class LabelRun {
     // to (and the log back from), or nullptr for the file's bytes as they
     // stand.
     const CodePage* code_page;
-    // A data file read beside the label file, or nullptr for none.
+    // A data file read beside the label file, or nullptr for none; "-" is
+    // standard input.
     const char* data_name = nullptr;
+    // The code page a list printer's label file was saved in (-I), read to
+    // UTF-8 before anything else, or nullptr for UTF-8 (or UTF-16, by its
+    // byte order mark).
+    const CodePage* input_page = nullptr;
   };
 
   constexpr explicit LabelRun(Files& files) : files_(&files) {}
@@ -80,7 +86,8 @@ class LabelRun {
  private:
   // Writes the log of a list printer's run that could not begin (see
   // run_refusal.cc); returns false.
-  bool log_refusal(ByteSink& log_file, const LabelSettings& settings, const Plan& plan, const char* unopened);
+  bool log_refusal(ByteSink& log_file, const LabelSettings& settings, const Plan& plan, const char* unopened,
+                   const char* reason);
 
   Files* files_;
   ByteSource* data_ = nullptr;
@@ -90,6 +97,7 @@ class LabelRun {
   const char* label_name_ = "";
   bool read_error_ = false;
   bool failed_ = false;
+  InputDecoding label_decoding_;
   TextInput label_input_;
   CodePageRows code_page_rows_;
   TextOutput log_output_;

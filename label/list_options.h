@@ -38,6 +38,16 @@ inline constexpr auto kCodePagesKnown = [] {
   text.add(" Code pages known: 0, ").add_list(kCodePageNumbers, ", ");
   return text;
 }();
+inline constexpr auto kInputCodePagesKnown = [] {
+  FixedText<64> text;
+  text.add(" Input code pages known: 0, ").add_list(kCodePageNumbers, ", ");
+  return text;
+}();
+inline constexpr auto kInputCodePageUsage = [] {
+  FixedText<80> text;
+  text.add("         ").add_list(kCodePageNumbers, " or ").add("; 0 for files in UTF-8");
+  return text;
+}();
 inline constexpr auto kAcrossRange = [] {
   FixedText<48> text;
   text.add(" Labels Across must be 1 to ").add(kMaxAcross);
@@ -54,15 +64,35 @@ inline constexpr auto kCodePageUsage = [] {
   return text;
 }();
 
-inline constexpr OptionRule kListOptions[] = {
-    kPrinterOptions[0],
-    kPrinterOptions[1],
-    kPrinterOptions[2],
-    kPrinterOptions[3],
-    {'F', OptionField::FirstLabel, is_first_label, " First Label is Zero or Less"},
-    {'E', OptionField::CodePage, is_known_code_page, kCodePagesKnown.c_str()},
-    {'A', OptionField::Across, is_labels_across, kAcrossRange.c_str()},
+// Every value is written as a number, and a count is never negative: a
+// value that cannot mean anything is refused, where stikrep reads it by the
+// option number rule.  A letter's rules are checked in turn.
+// Labels across and the gap between them, which stikgrid takes too.
+inline constexpr OptionRule kAcrossOption{'A', OptionField::Across, is_labels_across, kAcrossRange.c_str(),
+                                          OptionValue::Number, is_written_number};
+inline constexpr OptionRule kGapOptions[] = {
+    {'G', OptionField::Gap, nullptr, " Gap must be a number, 0 or more", OptionValue::Number, is_written_number},
     {'G', OptionField::Gap, is_gap, " Gap is Negative"},
+};
+
+inline constexpr OptionRule kListOptions[] = {
+    {'L', OptionField::Lines, is_not_negative, " Lines must be a number, 0 or more", OptionValue::Number, is_written_number},
+    kPrinterOptions[0],
+    {'C', OptionField::Columns, is_not_negative, " Columns must be a number, 0 or more", OptionValue::Number, is_written_number},
+    kPrinterOptions[1],
+    {'B', OptionField::Blanks, is_not_negative, " Blanks must be a number, 0 or more", OptionValue::Number, is_written_number},
+    {'N', OptionField::LabelCount, is_not_negative, " Label Count must be a number, 1 or more", OptionValue::Number,
+     is_written_number},
+    kPrinterOptions[3],
+    {'F', OptionField::FirstLabel, nullptr, " First Label must be a number, 1 or more", OptionValue::Number,
+     is_written_number},
+    {'F', OptionField::FirstLabel, is_first_label, " First Label is Zero or Less"},
+    {'E', OptionField::CodePage, is_known_code_page, kCodePagesKnown.c_str(), OptionValue::Number, is_written_number},
+    {'I', OptionField::InputCodePage, is_known_code_page, kInputCodePagesKnown.c_str(), OptionValue::Number,
+     is_written_number},
+    kAcrossOption,
+    kGapOptions[0],
+    kGapOptions[1],
     {'T', OptionField::LastLabel, nullptr, nullptr},
     {'K', OptionField::NumberLabels, nullptr, " -K takes no number", OptionValue::None},
     {'P', OptionField::Preview, nullptr, " -P takes no number", OptionValue::None},
@@ -82,17 +112,19 @@ inline constexpr const char* kListUsage[] = {
     "     -F# is the number of the first label to print",
     "     -E# is the printer's code page, the file read as UTF-8:",
     kCodePageUsage.c_str(),
+    "     -I# is the code page the files were saved in, read as UTF-8:",
+    kInputCodePageUsage.c_str(),
     "     -A# is the number of labels across the stock",
     "     -G# is the number of columns between labels across",
     "     -T# is the number of the last label to print",
     "     -K  prints each label's number at the end of its bottom row",
     "     -P  shows the labels on standard output instead of printing them",
-    "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d, E=%d, A=%d, G=%d",
+    "   Default values are L=%d, C=%d, B=%d, N=%d, F=%d, E=%d, I=%d, A=%d, G=%d",
     "   Maximum values are L=%d, C=%d, A=%d",
 };
 inline constexpr long long kListUsageNumbers[] = {
     kListDefaults.lines,   kListDefaults.columns, kListDefaults.blanks, kListDefaults.label_count,
-    kListStart.first_label, kListStart.code_page, kListStart.across,    kListStart.gap,
+    kListStart.first_label, kListStart.code_page, kListStart.input_code_page, kListStart.across,    kListStart.gap,
     MAX_LINES,             MAX_COLUMNS,           kMaxAcross};
 
 #endif

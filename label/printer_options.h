@@ -11,6 +11,7 @@
 
 bool fits_label_lines(std::int32_t lines);
 bool fits_label_columns(std::int32_t columns);
+bool is_not_negative(std::int32_t value);
 
 inline constexpr OptionRule kPrinterOptions[] = {
     {'L', OptionField::Lines, fits_label_lines, " Max Lines Exceeded"},

@@ -68,6 +68,10 @@ void RunLog::log_looks_like_utf8() {
   out_->put(" The label file looks like UTF-8: give -E# with the printer's code page\n");
 }
 
+void RunLog::log_data_looks_like_utf8() {
+  out_->put(" The data file looks like UTF-8: give -E# with the printer's code page\n");
+}
+
 void RunLog::head_label() {
   if (label_ == 0) return;
   out_->put(" Label ");
@@ -174,10 +178,14 @@ void RunLog::log_read_error(const char* name) {
   out_->put("\n");
 }
 
-void RunLog::log_cannot_open(const char* name) {
+void RunLog::log_cannot_open(const char* name, const char* reason) {
   label_ = 0;
   out_->put(" Cannot open ");
   out_->put(name);
+  if (reason != nullptr) {
+    out_->put(": ");
+    out_->put(reason);
+  }
   out_->put("\n");
 }
 

@@ -2,7 +2,8 @@
 //
 // Its entries come in this order, and only the run log's users below write
 // them: the parameter entry first (LabelRun, once the files are open), that
-// the label file looks like UTF-8 (LabelRun, for the list printers), and
+// the label file looks like UTF-8 (LabelRun, for the list printers), that
+// the data file does (stikmerge), and
 // the first label a list printer starts at and the last it prints, when
 // they were given (the list printer's work); then, label by label, under the label's heading in a
 // list printer's log (the source of the labels numbers them; the heading is
@@ -64,6 +65,8 @@ class RunLog {
   void log_last_label(long long label);
   // A label file read as it stands that plainly is UTF-8.
   void log_looks_like_utf8();
+  // The same of a data file, whose text fills the labels as it stands.
+  void log_data_looks_like_utf8();
   // Starts the entries of the label numbered label in the file, or taken
   // from line of the data file: they are headed by the label's number, and
   // its line, should there be any.
@@ -107,7 +110,7 @@ class RunLog {
   // A run that could not begin: the file name could not be opened, or
   // standard output writes the label file or the data file (nullptr for
   // none).  This is the run's first entry after the parameters.
-  void log_cannot_open(const char* name);
+  void log_cannot_open(const char* name, const char* reason);
   void log_printing_into(const char* label_name, const char* data_name);
   // Not all that was printed reached standard output.
   void log_output_lost();

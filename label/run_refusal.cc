@@ -13,13 +13,13 @@ void say_printing_into(TextOutput& messages, const char* label_name, const char*
 }
 
 bool LabelRun::log_refusal(ByteSink& log_file, const LabelSettings& settings, const Plan& plan,
-                           const char* unopened) {
+                           const char* unopened, const char* reason) {
   // The log holds the file names as they were given, not passed through a
   // code page: nothing was read to convert.
   log_output_.attach(log_file);
   log_.log_parameters(settings);
   if (unopened != nullptr) {
-    log_.log_cannot_open(unopened);
+    log_.log_cannot_open(unopened, reason);
   } else {
     log_.log_printing_into(plan.label_name, plan.data_name);
   }

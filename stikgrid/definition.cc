@@ -16,10 +16,10 @@ constexpr OptionRule kOptions[] = {
     {'C', OptionField::Columns, is_nonzero, nullptr},
     {'B', OptionField::Blanks, is_nonzero, nullptr},
     {'N', OptionField::LabelCount, is_nonzero, nullptr},
-    kListOptions[6],
-    kListOptions[7],
+    kAcrossOption,
+    kGapOptions[0],
+    kGapOptions[1],
 };
-static_assert(kListOptions[6].field == OptionField::Across && kListOptions[7].field == OptionField::Gap);
 
 // Labels placed across must fit the widest line, as the list printers'
 // must; a ruler one across, as stikgrid always printed it, may be as wide

@@ -6,7 +6,8 @@ namespace stiklist {
 
 namespace {
 
-constexpr const char* kSynopsis[] = {" Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ"};
+constexpr const char* kSynopsis[] = {
+    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ"};
 
 }  // namespace
 

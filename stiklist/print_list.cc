@@ -23,7 +23,7 @@ constinit LabelPreview preview;
 int print_list(LabelRun& run, const CommandLine& command, const Streams& streams) {
   const Options& options = command.options;
   const LabelRun::Plan plan{command.names[0], RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
-                            find_code_page(options.code_page)};
+                            find_code_page(options.code_page), nullptr, find_code_page(options.input_code_page)};
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
   ListPlan list = list_plan(run, options, numbers);
   label_file.attach(run, streams.messages);

@@ -40,7 +40,7 @@ TEST(PrintListTest, AMissingListIsReportedOnTheMessagesStream) {
   rig->files.files.clear();
   EXPECT_EQ(run(*rig, {}), 1);
   EXPECT_EQ(rig->out_sink.bytes, "");
-  EXPECT_EQ(rig->message_sink.bytes, " Cannot open list.lbl\r\n");
+  EXPECT_EQ(rig->message_sink.bytes, " Cannot open list.lbl: No such file or directory\r\n");
 }
 
 // A list that cannot be read to its end stops at the label it was reading:

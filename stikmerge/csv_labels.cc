@@ -5,14 +5,21 @@
 #include "stikmerge/header_fields.h"
 #include "stikmerge/merge_messages.h"
 #include "stikmerge/record_copies.h"
+#include "stikmerge/template_fields.h"
 
 namespace stikmerge {
 
-bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_name, const char* data_name,
-                     const char* copies_field) {
+void CsvLabels::begin_data(LabelRun& run, const char* data_name, const CodePage* input_page) {
+  input_page_ = input_page;
+  DataFile& data_file = data_file_.emplace(*run.data(), data_name, input_page);
+  data_name_ = data_file.name();
+  data_file.log_looks_like_utf8(run.log(), run.page() == nullptr);
+}
+
+bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_name, const char* copies_field) {
   run_ = &run;
   messages_ = &messages;
-  data_name_ = data_name;
+  const char* data_name = data_name_;
   copies_index_ = kNoCopiesField;
   own_copies_ = false;
   // The template is the template file's first label, read by the rules of
@@ -21,9 +28,16 @@ bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_n
   template_reader_.read_label();
   if (template_reader_.next_label_waiting()) template_.refuse_second_label(run.input().line_number());
   if (run.read_failed(messages)) return false;
-  CsvReader& data = data_.emplace(*run.data());
+  // Converted to the printer's page, a file in any other than UTF-8 would
+  // print wrong from its first letter beyond ASCII: it is refused first.
+  std::string_view refusal = data_file_->refusal(run.page() != nullptr && input_page_ == nullptr);
+  CsvReader& data = data_.emplace(data_file_->text());
   CsvStatus header = data.read_header();
-  if (header == CsvStatus::Error) {
+  if (!refusal.empty()) {
+    Message message;
+    message << refusal;
+    report(messages, run.log(), message);
+  } else if (header == CsvStatus::Error) {
     report(messages, run.log(), data_fault(data_name, data.error()));
   } else if (header == CsvStatus::End) {
     Message message;
@@ -32,11 +46,15 @@ bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_n
   } else if (!template_.resolve(data.header())) {
     report(messages, run.log(), template_fault(template_name, data_name, template_.fault(), data.header()));
   } else if (copies_field == nullptr) {
+    keep_template_fields(data, template_.rows());
     return true;
   } else {
     copies_name_ = trim_blanks(copies_field);
     copies_index_ = find_header_field(data.header(), copies_name_);
-    if (copies_index_ < data.header().field_count()) return true;
+    if (copies_index_ < data.header().field_count()) {
+      keep_template_fields(data, template_.rows(), copies_index_);
+      return true;
+    }
     report(messages, run.log(), copies_field_unknown(copies_name_, data_name));
   }
   run.fail();
@@ -89,24 +107,10 @@ LabelSource::Step CsvLabels::skip_label(long long /*number*/) {
   return Step::Label;
 }
 
-void CsvLabels::log_cut_fields(const CsvRecord& record) {
-  bool noted[kCsvMaxFields] = {};
-  for (const TemplateLine& line : template_.rows()) {
-    for (std::size_t k = 0; k < line.row.field_count(); ++k) {
-      std::size_t field = line.row.field_index(k);
-      if (field >= kCsvMaxFields || noted[field] || !record.field_cut(field)) continue;
-      noted[field] = true;
-      Message note;
-      note << " Field {" << line.row.field_name(k) << "} cut to " << std::uint64_t{kCsvMaxFieldBytes} << " bytes";
-      run_->log().log_field_cut(note.text());
-    }
-  }
-}
-
 void CsvLabels::fill(const CsvRecord& record, long long label) {
   RowSink& rows = run_->rows();
   rows.clear_label();
-  if (record.cut()) log_cut_fields(record);
+  if (record.cut()) log_cut_fields(run_->log(), template_.rows(), record);
   // Without a code page a byte is a character, and a row keeps as many as
   // a label file's line.
   std::size_t room = run_->page() != nullptr ? kFilledBytes : kMaxLineCharacters;

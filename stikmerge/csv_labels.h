@@ -16,6 +16,7 @@
 #include "label/label_source.h"
 #include "label/limits.h"
 #include "stikmerge/csv_reader.h"
+#include "stikmerge/data_file.h"
 #include "stikmerge/label_template.h"
 
 namespace stikmerge {
@@ -26,14 +27,17 @@ class CsvLabels final : public LabelSource {
   CsvLabels(const CsvLabels&) = delete;
   CsvLabels& operator=(const CsvLabels&) = delete;
 
+  // Takes the data file of run, given on the command line as data_name, in
+  // input_page (nullptr for UTF-8, or UTF-16 by its byte order mark), and
+  // tells the log when it looks like UTF-8 and is printed as it stands.
+  void begin_data(LabelRun& run, const char* data_name, const CodePage* input_page);
   // Reads the template from run's label file, named template_name, and the
-  // header of its data file, named data_name, whose names the template's
+  // header of its data file, whose names the template's
   // fields must be, and copies_field too, the field that gives each
   // record's copies, unless it is nullptr.  Returns false when either file
   // is at fault or cannot be read, or the header lacks a name, with the
   // fault said on messages and in the log, and the run marked as failed.
-  bool open(LabelRun& run, TextOutput& messages, const char* template_name, const char* data_name,
-            const char* copies_field = nullptr);
+  bool open(LabelRun& run, TextOutput& messages, const char* template_name, const char* copies_field = nullptr);
 
   // A record whose copies field is not a number of copies is a fault of
   // the data; one that asks for none has no rows, and the log says so.
@@ -55,8 +59,6 @@ class CsvLabels final : public LabelSource {
   // the run's rows, dropping the rows left empty, and logs the fields the
   // record had to cut.
   void fill(const CsvRecord& record, long long label);
-  // Logs each field of the template that record had to cut, once.
-  void log_cut_fields(const CsvRecord& record);
 
   // The longest filled row kept is a label file line's; in UTF-8 each
   // character may take up to four bytes.
@@ -74,6 +76,8 @@ class CsvLabels final : public LabelSource {
   static constexpr std::size_t kNoCopiesField = SIZE_MAX;
   LabelReader template_reader_;
   LabelTemplate template_;
+  const CodePage* input_page_ = nullptr;
+  std::optional<DataFile> data_file_;
   std::optional<CsvReader> data_;
   char filled_[kFilledBytes] = {};
 };

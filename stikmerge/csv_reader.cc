@@ -8,6 +8,10 @@
 namespace {
 
 constexpr std::size_t kByteOrderMarkSize = kByteOrderMark.size();
+constexpr char kCtrlZ = '\x1A';
+// The first bytes gathered before any is read: a byte order mark and a line
+// "sep=X" with its CR LF.
+constexpr std::size_t kFirstBytes = kByteOrderMarkSize + 7;
 
 bool is_line_break(int c) { return c == '\n' || c == '\r'; }
 
@@ -33,25 +37,41 @@ void CsvRecord::clear(std::uint64_t line) {
   count_ = 0;
   fields_read_ = 0;
   used_ = 0;
+  full_ = false;
   first_cut_ = kNoField;
   line_ = line;
 }
 
+void CsvRecord::cut_field(std::size_t i) {
+  if (cut_[i] != Cut::None) return;
+  cut_[i] = length_[i] >= kCsvMaxFieldBytes ? Cut::ByField : Cut::ByRecord;
+  // A record whose text ran out takes no more, not even into the bytes the
+  // cut gives back: the fields after it are cut to nothing.
+  full_ = full_ || cut_[i] == Cut::ByRecord;
+  // The field is the last one written, so its end is the record's.
+  std::size_t whole = without_cut_sequence(std::string_view(bytes_ + start_[i], length_[i]));
+  used_ -= length_[i] - whole;
+  length_[i] = static_cast<std::uint16_t>(whole);
+}
+
 void CsvRecord::add(std::size_t i, char c, std::size_t kept, std::size_t reported) {
-  if (i < kept && length_[i] < kCsvMaxFieldBytes && used_ < kCsvMaxRecordBytes) {
+  // Once a field is cut nothing more is added to it, so that it ends where
+  // it was cut.
+  if (i < kept && cut_[i] == Cut::None && !passes_over(i) && length_[i] < kCsvMaxFieldBytes && !full_ &&
+      used_ < kCsvMaxRecordBytes) {
     bytes_[used_++] = c;
     ++length_[i];
     return;
   }
-  if (i >= reported) return;
-  if (i < kept) cut_[i] = true;
+  if (i >= reported || (i < kept && passes_over(i))) return;
+  if (i < kept) cut_field(i);
   if (first_cut_ == kNoField) first_cut_ = i;
 }
 
 void CsvRecord::add_run(std::size_t i, const char* data, std::size_t size, std::size_t kept, std::size_t reported) {
   if (size == 0) return;
   std::size_t fits = 0;
-  if (i < kept) {
+  if (i < kept && cut_[i] == Cut::None && !passes_over(i) && !full_) {
     std::size_t field_room = kCsvMaxFieldBytes - length_[i];
     std::size_t record_room = kCsvMaxRecordBytes - used_;
     fits = size < field_room ? size : field_room;
@@ -77,14 +97,21 @@ void CsvReader::take_plain_run(CsvRecord& into, std::size_t field, std::size_t k
   lf_completes_cr_ = false;
 }
 
+void CsvReader::stop_at_ctrl_z(std::size_t from) {
+  const void* stop = std::memchr(buffer_ + from, kCtrlZ, end_ - from);
+  if (stop == nullptr) return;
+  end_ = static_cast<std::size_t>(static_cast<const char*>(stop) - buffer_);
+  at_end_ = true;
+}
+
 bool CsvReader::fill() {
   if (at_end_ || failed_) return false;
-  // The first bytes are gathered until a byte order mark can be told from
-  // text, however short the reads; an error on the way is reported once
-  // the bytes read before it have been used.
+  // The first bytes are gathered until a byte order mark and a separator
+  // line can be told from text, however short the reads; an error on the
+  // way is reported once the bytes read before it have been used.
   if (!started_) {
     started_ = true;
-    while (end_ < kByteOrderMarkSize) {
+    while (end_ < kFirstBytes && !at_end_) {
       long got = source_->read(buffer_ + end_, sizeof buffer_ - end_);
       if (got < 0 || static_cast<unsigned long>(got) > sizeof buffer_ - end_) {
         failed_ = true;
@@ -94,7 +121,9 @@ bool CsvReader::fill() {
         at_end_ = true;
         break;
       }
+      std::size_t from = end_;
       end_ += static_cast<std::size_t>(got);
+      stop_at_ctrl_z(from);
     }
     if (end_ >= kByteOrderMarkSize && std::memcmp(buffer_, kByteOrderMark.data(), kByteOrderMarkSize) == 0) {
       next_ = kByteOrderMarkSize;
@@ -115,7 +144,8 @@ bool CsvReader::fill() {
   }
   next_ = 0;
   end_ = static_cast<std::size_t>(got);
-  return true;
+  stop_at_ctrl_z(0);
+  return end_ > 0;
 }
 
 CsvStatus CsvReader::fail(CsvErrorKind kind, std::uint64_t line, std::uint64_t record_line, std::size_t field) {
@@ -126,7 +156,23 @@ CsvStatus CsvReader::fail(CsvErrorKind kind, std::uint64_t line, std::uint64_t r
   return CsvStatus::Error;
 }
 
+std::optional<char> CsvReader::take_separator_line() {
+  if (!started_) fill();
+  std::string_view first(buffer_ + next_, end_ - next_);
+  if (first.size() < 5 || (first[0] | 0x20) != 's' || (first[1] | 0x20) != 'e' || (first[2] | 0x20) != 'p' ||
+      first[3] != '=') {
+    return std::nullopt;
+  }
+  char named = first[4];
+  if (named == '"' || is_line_break(named)) return std::nullopt;
+  if (first.size() > 5 && !is_line_break(first[5])) return std::nullopt;
+  // The line break after it is passed over as an empty line is.
+  next_ += 5;
+  return named;
+}
+
 CsvStatus CsvReader::read_header(std::optional<char> separator) {
+  if (!separator) separator = take_separator_line();
   if (separator) {
     has_separator_ = true;
     separator_ = *separator;
@@ -172,6 +218,17 @@ void CsvReader::settle_stops() {
 CsvStatus CsvReader::next_record() {
   if (!header_read_) return CsvStatus::End;
   return read_record(record_, false);
+}
+
+bool CsvReader::keep_fields(std::span<const std::size_t> fields) {
+  bool wanted[kCsvMaxFields] = {};
+  for (std::size_t field : fields) {
+    if (field >= header_.count_) return false;
+    wanted[field] = true;
+  }
+  std::memcpy(wanted_, wanted, sizeof wanted_);
+  record_.wanted_ = wanted_;
+  return true;
 }
 
 int CsvReader::first_byte_of_record() {

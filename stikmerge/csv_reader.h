@@ -19,7 +19,10 @@
 // may have no line end.  A completely empty line is no record and is passed
 // over: it is what editors leave at the end of a file or between blocks of
 // records, and a label printed for it would be blank.  A UTF-8 byte order
-// mark at the very start is dropped; every other byte is kept as it is.
+// mark at the very start is dropped; a first line "sep=;" (or any other
+// byte after "sep=", as Excel writes it) names the separator and is no
+// record; a Ctrl-Z byte ends the file, as it ends a label file.  Every other
+// byte is kept as it is.
 #ifndef STIK_STIKMERGE_CSV_READER_H
 #define STIK_STIKMERGE_CSV_READER_H
 
@@ -27,19 +30,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "common/byte_stream.h"
 
 // The limits of one record.  A field is kept to 255 bytes: no label row is
 // wider than 80 columns, and 255 bytes hold 80 characters of UTF-8 even
-// where each takes three bytes.  A record is kept to 128 fields, which is
-// more than an address book export has (the largest are around 90 columns,
-// most of them empty), and to 8 KiB of field text, which 128 fields of
-// address data never come near; a notes field or a long list of columns
-// reaches the limits first, and is cut.
+// where each takes three bytes.  The header's names are kept for its first
+// 1024 fields, more than any export has (the largest address book exports
+// are around 90 columns, most of them empty).  A data record keeps the
+// fields the caller asks for (keep_fields), wherever they stand, and the
+// others are passed over; it keeps 8 KiB of their text, which the fields of
+// an address never come near; a notes field reaches the limits first, and is
+// cut.  A field is cut at a byte that ends a UTF-8 character.
 inline constexpr std::size_t kCsvMaxFieldBytes = 255;
-inline constexpr std::size_t kCsvMaxFields = 128;
+inline constexpr std::size_t kCsvMaxFields = 1024;
 inline constexpr std::size_t kCsvMaxRecordBytes = std::size_t{8} * 1024;
 // The file is read in blocks of this size.
 inline constexpr std::size_t kCsvReadBlockBytes = std::size_t{16} * 1024;
@@ -84,13 +90,17 @@ class CsvRecord {
     return {bytes_ + start_[i], length_[i]};
   }
   // True when field i lost bytes to the limits.
-  bool field_cut(std::size_t i) const { return i < count_ && cut_[i]; }
+  bool field_cut(std::size_t i) const { return i < count_ && cut_[i] != Cut::None; }
+  // True when field i lost bytes because its record's text passed
+  // kCsvMaxRecordBytes, rather than its own kCsvMaxFieldBytes.
+  bool field_cut_by_record(std::size_t i) const { return i < count_ && cut_[i] == Cut::ByRecord; }
   // The number of fields the file's record has, which is more than
-  // field_count when fields beyond kCsvMaxFields were dropped, and less when
-  // the record is short.
+  // field_count when fields beyond kCsvMaxFields were dropped, and
+  // less when the record is short.
   std::size_t fields_read() const { return fields_read_; }
   // True when a byte of the file's record was not kept: a field was cut to
-  // the limits, or a field beyond kCsvMaxFields held text.
+  // the limits, or a field beyond kCsvMaxFields held text.  A field
+  // the caller did not ask for is passed over, not cut.
   bool cut() const { return first_cut_ != kNoField; }
   // The index of the first field that lost bytes, which lies beyond
   // field_count for a dropped field; kNoField when nothing was cut.
@@ -102,6 +112,13 @@ class CsvRecord {
  private:
   friend class CsvReader;
 
+  enum class Cut : std::uint8_t { None, ByField, ByRecord };
+
+  // Whether field i, below kept, is one whose bytes are passed over.
+  bool passes_over(std::size_t i) const { return wanted_ != nullptr && !wanted_[i]; }
+  // Marks field i, below kept and the one being read, as cut, and leaves
+  // no part of a UTF-8 character at its end.
+  void cut_field(std::size_t i);
   // Empties the record for one that begins on line.
   void clear(std::uint64_t line);
   // Readies field i, if it is one the record keeps (i below kept), for its
@@ -110,7 +127,7 @@ class CsvRecord {
     if (i >= kept) return;
     start_[i] = static_cast<std::uint16_t>(used_);
     length_[i] = 0;
-    cut_[i] = false;
+    cut_[i] = Cut::None;
   }
   // Adds byte c to field i.  A field below kept keeps what fits the limits;
   // a byte of a field from kept up to reported is lost, and counted as a
@@ -122,10 +139,13 @@ class CsvRecord {
   char bytes_[kCsvMaxRecordBytes] = {};
   std::uint16_t start_[kCsvMaxFields] = {};
   std::uint16_t length_[kCsvMaxFields] = {};
-  bool cut_[kCsvMaxFields] = {};
+  Cut cut_[kCsvMaxFields] = {};
+  // The fields whose bytes are kept, marked, or nullptr for every field.
+  const bool* wanted_ = nullptr;
   std::size_t count_ = 0;
   std::size_t fields_read_ = 0;
   std::size_t used_ = 0;
+  bool full_ = false;  // the record's text ran out: nothing more is kept
   std::size_t first_cut_ = kNoField;
   std::uint64_t line_ = 0;
 };
@@ -147,6 +167,10 @@ class CsvReader {
   // TooManyFields, while after UnterminatedQuote or ReadError the file has
   // ended and every later call returns End.
   CsvStatus next_record();
+  // After read_header: the data records keep fields alone, by their index
+  // in the header, and pass over the others.  Returns false, changing
+  // nothing, for an index beyond the header's names.
+  bool keep_fields(std::span<const std::size_t> fields);
 
   const CsvRecord& header() const { return header_; }
   const CsvRecord& record() const { return record_; }
@@ -178,6 +202,12 @@ class CsvReader {
   }
   // Refills the buffer; returns false at the end of the file or on an error.
   bool fill();
+  // Ends the text at a Ctrl-Z among the bytes of the buffer from from on:
+  // nothing after it is read.
+  void stop_at_ctrl_z(std::size_t from);
+  // The separator that a first line "sep=X" names, which is then passed
+  // over; nothing when the file does not begin so.
+  std::optional<char> take_separator_line();
   // Reads one record into into: the header, or a data record checked
   // against the header.
   CsvStatus read_record(CsvRecord& into, bool is_header);
@@ -244,6 +274,7 @@ class CsvReader {
   CsvError error_;
   CsvRecord header_;
   CsvRecord record_;
+  bool wanted_[kCsvMaxFields] = {};
   char buffer_[kCsvReadBlockBytes] = {};
 };
 

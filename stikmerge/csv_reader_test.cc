@@ -126,6 +126,20 @@ const CsvCase kFiles[] = {
      {"header 1: A|B", "error unterminated quote at 2 (record 2) field 2"}},
     {"unterminated_quote_in_header", "\"A,B\n", {"error unterminated quote at 1 (record 1) field 0"}},
     {"closing_quote_at_end_of_file", "A\n\"x\"", {"header 1: A", "2: x"}},
+    // Excel's first line names the separator, and is no record.
+    {"sep_line_semicolon", "sep=;\r\nName;Street, No\r\nAda;Flat 3, 47\r\n",
+     {"header 2: Name|Street, No", "3: Ada|Flat 3, 47"}},
+    {"sep_line_comma_after_a_byte_order_mark", "\xEF\xBB\xBFsep=,\nName,City;Zip\nAda,Paris;75\n",
+     {"header 2: Name|City;Zip", "3: Ada|Paris;75"}},
+    {"sep_line_tab", "SEP=\t\nA\tB\n1\t2", {"header 2: A|B", "3: 1|2"}},
+    {"sep_line_alone", "sep=;", {}},
+    {"sep_longer_is_a_header", "sep=;;\n1;2;3\n", {"header 1: sep=||", "2: 1|2|3"}},
+    {"sep_later_is_a_record", "A\nsep=;\n", {"header 1: A", "2: sep=;"}},
+    // A Ctrl-Z ends the file, at its end or before it.
+    {"ctrl_z_at_the_end", "A,B\r\n1,2\r\n\x1A", {"header 1: A|B", "2: 1|2"}},
+    {"ctrl_z_ends_a_last_record", "A,B\n1,2\x1A", {"header 1: A|B", "2: 1|2"}},
+    {"ctrl_z_ends_the_file_where_it_stands", "A,B\n1,2\n\x1A" "3,4\n", {"header 1: A|B", "2: 1|2"}},
+    {"ctrl_z_alone", "\x1A", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, CsvFileTest, testing::ValuesIn(kFiles),
@@ -361,6 +375,94 @@ TEST_F(CsvLimitTest, FieldsBeyondTheLimitAreDroppedAndReported) {
   ASSERT_EQ(reader.next_record(), CsvStatus::Error);
   EXPECT_EQ(reader.error().kind, CsvErrorKind::TooManyFields);
   EXPECT_EQ(reader.error().field, fields);
+}
+
+// The records keep the fields asked for alone, wherever they stand, so
+// that a wide export's other fields take nothing of the record's bytes.
+TEST_F(CsvLimitTest, TheFieldsKeptAreThoseAskedFor) {
+  const std::size_t fields = 200;
+  std::string header;
+  std::string record;
+  for (std::size_t i = 0; i < fields; ++i) {
+    header += (i == 0 ? "F" : ",F") + std::to_string(i);
+    record += (i == 0 ? "" : ",") + std::string(200, static_cast<char>('a' + i % 26));
+  }
+  CsvReader& reader = read(header + "\n" + record + "\n");
+  EXPECT_EQ(reader.header().field(150), "F150");
+  const std::size_t wanted[] = {3, 150, 199, 150};
+  ASSERT_TRUE(reader.keep_fields(wanted));
+  ASSERT_EQ(reader.next_record(), CsvStatus::Record);
+  const CsvRecord& got = reader.record();
+  EXPECT_EQ(got.field(3), std::string(200, 'd'));
+  EXPECT_EQ(got.field(150), std::string(200, static_cast<char>('a' + 150 % 26)));
+  EXPECT_EQ(got.field(199), std::string(200, static_cast<char>('a' + 199 % 26)));
+  EXPECT_EQ(got.field(4), "");
+  EXPECT_FALSE(got.cut());
+  // Only fields the header names.
+  const std::size_t beyond[] = {fields};
+  EXPECT_FALSE(reader.keep_fields(beyond));
+}
+
+// A field cut to its own limit, and one cut because its record's text ran
+// out, are told apart; neither ends inside a UTF-8 character.
+TEST_F(CsvLimitTest, CutsSayWhyAndEndWithAWholeCharacter) {
+  struct Case {
+    std::string field;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {std::string(200, 'x') + "\xC3\xA9\xC3\xA9" + std::string(60, 'y'), std::string(200, 'x') + "\xC3\xA9\xC3\xA9" +
+                                                                            std::string(51, 'y')},
+      {[] {
+         std::string e;
+         for (int i = 0; i < 200; ++i) e += "\xC3\xA9";
+         return e;
+       }(),
+       [] {
+         std::string e;
+         for (int i = 0; i < 127; ++i) e += "\xC3\xA9";
+         return e;
+       }()},
+      {"a" + [] {
+         std::string e;
+         for (int i = 0; i < 90; ++i) e += "\xE2\x82\xAC";
+         return e;
+       }(),
+       "a" + [] {
+         std::string e;
+         for (int i = 0; i < 84; ++i) e += "\xE2\x82\xAC";
+         return e;
+       }()},
+  };
+  for (const Case& c : cases) {
+    CsvReader& reader = read("A,B\n" + c.field + ",b\n");
+    ASSERT_EQ(reader.next_record(), CsvStatus::Record);
+    EXPECT_EQ(reader.record().field(0), c.kept);
+    EXPECT_TRUE(reader.record().field_cut(0));
+    EXPECT_FALSE(reader.record().field_cut_by_record(0));
+    EXPECT_EQ(reader.record().field(1), "b");
+  }
+  // Thirty-two fields of 255 bytes and one of three-byte characters, whose
+  // record's 8 KiB run out two bytes into one of them: that field is cut by
+  // the record, to whole characters, and so is each after it, to nothing.
+  std::string header = "F0";
+  std::string record = std::string(255, 'a');
+  for (int i = 1; i < 32; ++i) {
+    header += ",F" + std::to_string(i);
+    record += "," + std::string(255, 'a');
+  }
+  std::string euros;
+  for (int i = 0; i < 11; ++i) euros += "\xE2\x82\xAC";
+  CsvReader& reader = read(header + ",G,H\n" + record + "," + euros + ",Smith\n");
+  ASSERT_EQ(reader.next_record(), CsvStatus::Record);
+  const CsvRecord& got = reader.record();
+  const std::size_t left = kCsvMaxRecordBytes - std::size_t{32} * 255;  // 32 bytes: ten euros and two bytes of one
+  EXPECT_EQ(got.field(32), euros.substr(0, left / 3 * 3));
+  EXPECT_TRUE(got.field_cut_by_record(32));
+  EXPECT_EQ(got.field(33), "");
+  EXPECT_TRUE(got.field_cut_by_record(33));
+  EXPECT_FALSE(got.field_cut(31));
+  EXPECT_EQ(got.first_cut_field(), 32U);
 }
 
 TEST(CsvReaderTest, RecordOfAnyLengthIsReadThroughTheSameBuffers) {

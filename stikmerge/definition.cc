@@ -12,7 +12,7 @@ namespace stikmerge {
 namespace {
 
 constexpr const char* kSynopsis[] = {
-    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv",
+    " Syntax: %s [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv",
     "   Prints a label for each record of data.csv, the template's fields",
     "   {Name} filled from the record's, by the names its first line gives.",
 };
@@ -42,10 +42,10 @@ constexpr auto kUsage = [] {
 }  // namespace
 
 // It takes the list printers' options and -Q, and two files: the template
-// and the data.  Its messages go to standard error, so that standard output
+// and the data, which may be "-" for standard input.  Its messages go to standard error, so that standard output
 // carries labels alone.
 constinit const ProgramDefinition kProgram{"stikmerge",
-                                           {kOptions, 2, kListStart, check_list_options},
+                                           {kOptions, 2, kListStart, check_list_options, true},
                                            {kSynopsis, kUsage, kListUsageNumbers},
                                            MessageStream::StandardError};
 

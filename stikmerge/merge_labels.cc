@@ -24,11 +24,13 @@ int merge_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   const Options& options = command.options;
   const char* template_name = command.names[0];
   const char* data_name = command.names[1];
+  const CodePage* input_page = find_code_page(options.input_code_page);
   const LabelRun::Plan plan{template_name, RUN_LOG_NAME, LabelRun::Reading::EveryLabel,
-                            find_code_page(options.code_page), data_name};
+                            find_code_page(options.code_page), data_name, input_page};
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
+  labels.begin_data(run, data_name, input_page);
   ListPlan list = list_plan(run, options, numbers);
-  if (!labels.open(run, streams.messages, template_name, data_name, options.copies_field)) {
+  if (!labels.open(run, streams.messages, template_name, options.copies_field)) {
     run.close_label_file();
     return run.end(streams.labels, 0);
   }

@@ -55,11 +55,11 @@ inline std::string log_name_of(Program program) {
 inline std::string stikrep_usage() { return printer_usage(path_of(Program::Stikrep), 10); }
 inline std::string stiklist_usage() {
   return list_usage(" Syntax: " + path_of(Program::Stiklist) +
-                    " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ\n");
+                    " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ\n");
 }
 inline std::string stikmerge_usage() {
   return list_usage(" Syntax: " + path_of(Program::Stikmerge) +
-                        " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv\n" +
+                        " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv\n" +
                         "   Prints a label for each record of data.csv, the template's fields\n"
                         "   {Name} filled from the record's, by the names its first line gives.\n",
                     "     -QName is the field that gives each record's copies\n");

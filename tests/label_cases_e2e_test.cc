@@ -81,11 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                 .err = "",
                 .log = std::nullopt,
                 .status = 1},
-        // A negative width is laid out as 0, so three labels with gaps of
-        // 200 take 400 columns.
+        // Labels of no width, three with gaps of 200, take 400 columns.
         RunCase{.name = "GapsAloneWiderThanTheLine",
                 .program = Program::Stiklist,
-                .args = {"-C-100", "-A3", "-G200", "a.lbl"},
+                .args = {"-C0", "-A3", "-G200", "a.lbl"},
                 .files = kA,
                 .out = "",
                 .err = stiklist_usage() + " Labels Across Exceed 255 Columns\r\n",
@@ -112,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                               .files = {},
                               .out = "",
                               .err = "",
-                              .log = parameters_entry(8, 40, 1) + " Cannot open missing.lbl\r\n" + printed_entry(0),
+                              .log = parameters_entry(8, 40, 1) + " Cannot open missing.lbl: No such file or directory\r\n" + printed_entry(0),
                               .status = 255,
                               .stderr_path = "/dev/full"},
                       RunCase{.name = "UsageIntoAFullDisk",

@@ -35,7 +35,7 @@ RunCase merged(const std::string& name, std::vector<std::string> args, const std
 // A run that a fault stops before any label: its one line is the message
 // and a log entry, after the parameters of the default label.
 RunCase refused(const std::string& name, std::vector<std::string> args, const std::string& label_template,
-                const std::string& data, const std::string& fault) {
+                const std::string& data, const std::string& fault, const std::string& entries_before = "") {
   args.insert(args.end(), {"t.lbl", "d.csv"});
   return RunCase{.name = name,
                  .program = Program::Stikmerge,
@@ -43,9 +43,12 @@ RunCase refused(const std::string& name, std::vector<std::string> args, const st
                  .files = {{"t.lbl", label_template}, {"d.csv", data}},
                  .out = "",
                  .err = fault + "\r\n",
-                 .log = parameters_entry(8, 40, 1) + fault + "\r\n" + printed_entry(0),
+                 .log = parameters_entry(8, 40, 1) + entries_before + fault + "\r\n" + printed_entry(0),
                  .status = 1};
 }
+
+// What the log says of a data file in UTF-8 printed as it stands.
+const std::string kDataLooksLikeUtf8 = " The data file looks like UTF-8: give -E# with the printer's code page\r\n";
 
 // A template's rows, one a line, the first starting the label and the
 // others indented.
@@ -113,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         // as they stand or in a code page.
         refused("TemplateLinesAfterAComment", {}, "; Adresse\n\n{Name}\n  {Stra\xC3\x9F" "e}\n  {Nmae}\n",
                 "Name,Stra\xC3\x9F" "e\nAda,Hof\n",
-                " t.lbl line 5: no field {Nmae} in d.csv; the header names: Name, Stra\xC3\x9F" "e"),
+                " t.lbl line 5: no field {Nmae} in d.csv; the header names: Name, Stra\xC3\x9F" "e", kDataLooksLikeUtf8),
         refused("TemplateLinesAfterACommentInACodePage", {"-E850"},
                 "; Adresse\n\n{Name}\n  {Stra\xC3\x9F" "e}\n  {Nmae}\n", "Name,Stra\xC3\x9F" "e\nAda,Hof\n",
                 " t.lbl line 5: no field {Nmae} in d.csv; the header names: Name, Stra\xC3\x9F" "e"),

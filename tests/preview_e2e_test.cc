@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"OneAcross", stiklist(), {4, 20, 1, 2}, {"-B1"}, {"list.lbl", kAddresses}, {1, 2, 3}},
         PreviewCase{"CopiesAndGaps", stiklist(), {4, 20, 1, 2}, {"-B3", "-N2"}, {"list.lbl", kAddresses},
                     {1, 1, 2, 2, 3, 3}},
-        PreviewCase{"NoBlankLines", stiklist(), {2, 12, 1, 2}, {"-B-1", "-F2"}, {"list.lbl", kAddresses}, {2, 3}},
+        PreviewCase{"NoBlankLines", stiklist(), {2, 12, 1, 2}, {"-B0", "-F2"}, {"list.lbl", kAddresses}, {2, 3}},
         PreviewCase{"TwoAcross", stiklist(), {4, 20, 2, 1}, {"-B1"}, {"list.lbl", kAddresses}, {1, 2, 3}},
         PreviewCase{"ThreeAcrossCopiesNoGap", stiklist(), {3, 16, 3, 0}, {"-B2", "-N2"}, {"list.lbl", kAddresses},
                     {1, 1, 2, 2, 3, 3}},
@@ -275,7 +275,7 @@ TEST(StikgridAcrossTest, RulerLabelsLieWhereTheListPrintersPutLabels) {
   struct Case {
     int across, gap, columns, lines, blanks, labels;
   };
-  const Case cases[] = {{2, 1, 40, 5, 1, 4}, {2, 1, 40, 5, 1, 3}, {3, 0, 25, 2, -1, 7},
+  const Case cases[] = {{2, 1, 40, 5, 1, 4}, {2, 1, 40, 5, 1, 3}, {3, 0, 25, 2, 2, 7},
                         {8, 2, 10, 1, 2, 9}, {1, 5, 12, 2, 1, 2}, {2, 0, 1, 3, 3, 1}};
   for (const Case& c : cases) {
     std::string ruler;

@@ -67,8 +67,9 @@ void set_limit(int resource, long long value) {
 // In the forked child: sets up the standard descriptors, the folder, the
 // mask, the limits and the user, then runs the program.
 [[noreturn]] void become_program(const char* executable, char* const* argv, const std::string& cwd,
-                                 const RunOptions& options, int out_fd, int err_fd) {
-  int in = ::open(options.stdin_path.empty() ? "/dev/null" : options.stdin_path.c_str(), O_RDONLY);
+                                 const RunOptions& options, int out_fd, int err_fd, int stdin_fd) {
+  const char* in_path = options.stdin_path.empty() ? "/dev/null" : options.stdin_path.c_str();
+  int in = options.stdin_piped ? stdin_fd : ::open(in_path, O_RDONLY);
   if (options.output == Output::File) {
     out_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | (options.append ? O_APPEND : O_TRUNC), 0666);
   }
@@ -249,14 +250,27 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     pipe_ends[0] = -1;
   }
 
+  // Piped standard input is written whole before the program starts, so
+  // it must fit the pipe.
+  int stdin_ends[2] = {-1, -1};
+  if (options.stdin_piped) {
+    if (options.stdin_bytes.size() > 65536 || ::pipe(stdin_ends) != 0) throw std::runtime_error("stdin pipe failed");
+    if (::write(stdin_ends[1], options.stdin_bytes.data(), options.stdin_bytes.size()) !=
+        static_cast<ssize_t>(options.stdin_bytes.size())) {
+      throw std::runtime_error("stdin pipe write failed");
+    }
+    ::close(stdin_ends[1]);
+  }
+
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     // Run directly, the program is the executable whatever argument zero
     // says; through an emulator, the emulator is.
     become_program(runs_emulated() ? words.front().c_str() : executable.c_str(), argv.data(), cwd, options,
-                   piped ? pipe_ends[1] : fileno(state_->out), fileno(state_->err));
+                   piped ? pipe_ends[1] : fileno(state_->out), fileno(state_->err), stdin_ends[0]);
   }
+  if (stdin_ends[0] >= 0) ::close(stdin_ends[0]);
   state_->child = child;
   if (!piped) return;
   ::close(pipe_ends[1]);

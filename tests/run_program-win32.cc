@@ -107,7 +107,7 @@ struct Running::State {
 Running::Running(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                  const RunOptions& options)
     : state_(new State) {
-  if (options.raw_argv || options.stdin_closed || options.output == Output::Closed || options.umask >= 0 ||
+  if (options.raw_argv || options.stdin_closed || options.stdin_piped || options.output == Output::Closed || options.umask >= 0 ||
       options.unprivileged || options.nonblocking || options.file_size_limit >= 0 || options.descriptor_limit >= 0 ||
       options.output == Output::Socket || options.take != std::string::npos) {
     throw std::runtime_error("raw argument vectors, closed descriptors and users need a POSIX system");
@@ -119,7 +119,8 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
   state_->err = capture_file();
   if (state_->out == nullptr || state_->err == nullptr) throw std::runtime_error("cannot make a capture file");
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  state_->in = CreateFileA(options.stdin_path.empty() ? "NUL" : options.stdin_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+  const char* in_path = options.stdin_path.empty() ? "NUL" : options.stdin_path.c_str();
+  state_->in = CreateFileA(in_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
                            nullptr);
   HANDLE out = inheritable(state_->out);
   if (options.output == Output::File) {

@@ -67,9 +67,13 @@ struct RunOptions {
   // Standard input closed when the program starts, instead of the null
   // device (POSIX only).
   bool stdin_closed = false;
-  // Standard input from this file, when it is not empty, instead of the
-  // null device.
+  // Standard input read from this file instead of the null device, when
+  // not empty.
   std::string stdin_path;
+  // Standard input a pipe that holds these bytes and then ends, when
+  // stdin_piped is set; at most 64 KiB (POSIX only).
+  bool stdin_piped = false;
+  std::string stdin_bytes;
   // Pass argv exactly, argument zero included, instead of the program path
   // followed by args (POSIX only).
   bool raw_argv = false;

@@ -31,7 +31,7 @@ std::string stikrep() { return program_path("STIKREP", STIKREP_BUILT); }
 std::string label_heading(long long number) { return " Label " + std::to_string(number) + ":\r\n"; }
 
 std::string usage(const std::string& name) {
-  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ\n");
+  return list_usage(" Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] [-T#] [-K] [-P] filename.typ\n");
 }
 
 // What stiklist must write for a list of labels, worked out from stikrep
@@ -222,17 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
              "N\0l\n \0x\n\x7F" "del\n \x80\xFF\n"s,
              crlf("   N\0l\n    \0x\n\n\n   \x7F" "del\n    \x80\xFF\n\n\n"s),
              parameters_entry(3, 12, 1) + printed_entry(2)},
-        Case{"NegativeValues",
-             {"-L-1", "-B-1", "-N-1"},
-             "A\n b\nB\n",
-             "",
-             parameters_entry(-1, 40, -1) + label_heading(1) + lines_exceeded_entry({}) + label_heading(2) +
-                 lines_exceeded_entry({}) + printed_entry(0),
-             " 2 labels over 0 lines: see stiklist.log\r\n"},
-        Case{"ALastLineWithoutNewline",
+        // Read as if it had its newline: centred as any row, and the row
+        // is a line of its own.
+        Case{"ALastLineWithoutNewlineIsCentredAsAnyRow",
              {"-L2", "-C8", "-B0"},
              "A\nB\n  end",
-             "  A\r\n\r\n  B\r\n  end",
+             "  A\r\n\r\n  B\r\n end\r\n",
              parameters_entry(2, 8, 0) + printed_entry(2)}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
@@ -316,13 +311,13 @@ TEST(StiklistCodePageRunTest, AUtf8ListInCodePage850) {
 // A name the page cannot spell is still delivered: it prints as the
 // nearest letters the page has, and the log shows the row as it was read
 // and as it printed.  Letters that make a row longer than the label are cut
-// as any long row is; a last line without its newline ends its entry all
-// the same.
+// as any long row is; a last line without its newline is read as if it
+// had one.
 TEST(StiklistCodePageRunTest, CharactersThePageLacksPrintAsTheirNearestLetters) {
   Scratch scratch;
   scratch.write("list.lbl", "\u0141ukasz Dvo\u0159\u00E1k\n  \u201CQuay\u201D \u2014 5 \u20AC\u2026\nErd\u0151s\n  \u0416x");
   RunResult result = run_program(stiklist(), {"-E850", "-L2", "-C16", "-B0", "list.lbl"}, scratch.dir());
-  EXPECT_EQ(result.out, "Lukasz Dvor\xA0k\r\n\"Quay\" - 5 EUR..\r\n    Erd\x94s\r\n      ?x");
+  EXPECT_EQ(result.out, "Lukasz Dvor\xA0k\r\n\"Quay\" - 5 EUR..\r\n    Erd\x94s\r\n      ?x\r\n");
   EXPECT_EQ(scratch.read("stiklist.log"),
             parameters_entry(2, 16, 0) + label_heading(1) +
                 " Not in code page 850:\r\n    U+0141ukasz DvoU+0159\u00E1k\r\n Printed as Lukasz Dvor\u00E1k\r\n" +
@@ -335,7 +330,7 @@ TEST(StiklistCodePageRunTest, CharactersThePageLacksPrintAsTheirNearestLetters) 
   // Where the page has no o umlaut, o double acute prints as o, and a
   // acute as a; the Cyrillic page has the Cyrillic letter.
   RunResult cyrillic = run_program(stiklist(), {"-E866", "-L2", "-C16", "-B0", "list.lbl"}, scratch.dir());
-  EXPECT_EQ(cyrillic.out, "Lukasz Dvorak\r\n\"Quay\" - 5 EUR..\r\n    Erdos\r\n      \x86x");
+  EXPECT_EQ(cyrillic.out, "Lukasz Dvorak\r\n\"Quay\" - 5 EUR..\r\n    Erdos\r\n      \x86x\r\n");
 }
 
 TEST(StiklistCodePageRunTest, AnUnknownCodePageIsABadCommandLine) {
@@ -346,8 +341,81 @@ TEST(StiklistCodePageRunTest, AnUnknownCodePageIsABadCommandLine) {
     EXPECT_EQ(result.err, usage(stiklist()) + " Code pages known: 0, 437, 850, 852, 858, 866, 1252\r\n") << page;
     EXPECT_EQ(result.status, 1);
   }
-  // -Ex reads no digits: 0, the file as it stands.
-  EXPECT_EQ(run_program(stiklist(), {"-Ex", "list.lbl"}, scratch.dir()).status, 0);
+}
+
+// A label file saved in a code page is read with -I, and one saved as
+// UTF-16 by its byte order mark: each prints what its UTF-8 prints.
+TEST(StiklistCodePageRunTest, ALabelFileIsReadInTheCodePageItWasSavedIn) {
+  Scratch scratch;
+  scratch.write("utf8.lbl", "M\xC3\xBCller\n  K\xC3\xB6ln \xC2\xAB" "1\xC2\xBB\n\xC3\x89mile\n  Nice\n");
+  scratch.write("cp1252.lbl", "M\xFCller\n  K\xF6ln \xAB" "1\xBB\n\xC9mile\n  Nice\n");
+  std::string utf16;
+  for (char16_t unit : std::u16string(u"\uFEFFM\u00FCller\r\n  K\u00F6ln \u00AB1\u00BB\r\n\u00C9mile\r\n  Nice")) {
+    utf16 += std::string{static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  }
+  scratch.write("utf16.lbl", utf16);
+  RunResult want = run_program(stiklist(), {"-E850", "-L2", "-C12", "utf8.lbl"}, scratch.dir());
+  ASSERT_EQ(want.out, crlf("  M\x81ller\n K\x94ln \xAE" "1\xAF\n\n  \x90mile\n   Nice\n\n"));
+  std::string want_log = scratch.read("stiklist.log").value_or("");
+  for (std::vector<std::string> args : {std::vector<std::string>{"-I1252", "cp1252.lbl"},
+                                        std::vector<std::string>{"utf16.lbl"}}) {
+    args.insert(args.begin(), {"-E850", "-L2", "-C12"});
+    RunResult got = run_program(stiklist(), args, scratch.dir());
+    EXPECT_EQ(got.out, want.out) << args.back();
+    EXPECT_EQ(scratch.read("stiklist.log"), want_log) << args.back();
+    EXPECT_EQ(got.status, 0);
+  }
+  // Without -E, what -I read is printed as UTF-8, and the log says so.
+  RunResult raw = run_program(stiklist(), {"-I1252", "-L2", "-C12", "cp1252.lbl"}, scratch.dir());
+  RunResult utf8 = run_program(stiklist(), {"-L2", "-C12", "utf8.lbl"}, scratch.dir());
+  EXPECT_EQ(raw.out, utf8.out);
+  EXPECT_NE(scratch.read("stiklist.log").value_or("").find("looks like UTF-8"), std::string::npos);
+}
+
+// A value that cannot mean anything, a negative count or text that is no
+// number, is refused as a bad command line: the usage text, the line that
+// says which, status 1, and no run (the log is not touched).  A value
+// written as a number is kept in 16 bits as before, so 65535 is -1.
+TEST(StiklistOptionsTest, ValuesThatCannotMeanAnythingAreRefused) {
+  Scratch scratch;
+  scratch.write("list.lbl", "A\n b\nB\n");
+  scratch.write("stiklist.log", "an older log\n");
+  struct Bad {
+    std::string option;
+    std::string message;
+  };
+  const Bad bad[] = {
+      {"-L-5", " Lines must be a number, 0 or more"},
+      {"-L-1", " Lines must be a number, 0 or more"},
+      {"-L", " Lines must be a number, 0 or more"},
+      {"-L5x", " Lines must be a number, 0 or more"},
+      {"-C-1", " Columns must be a number, 0 or more"},
+      {"-B-1", " Blanks must be a number, 0 or more"},
+      {"-N-1", " Label Count must be a number, 1 or more"},
+      {"-N65535", " Label Count must be a number, 1 or more"},
+      {"-Nten", " Label Count must be a number, 1 or more"},
+      {"-Fx", " First Label must be a number, 1 or more"},
+      {"-Ejunk", " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-E", " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-E850x", " Code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-Ijunk", " Input code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-I851", " Input code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-I-1252", " Input code pages known: 0, 437, 850, 852, 858, 866, 1252"},
+      {"-A2x", " Labels Across must be 1 to 8"},
+      {"-G", " Gap must be a number, 0 or more"},
+  };
+  for (const Bad& b : bad) {
+    RunResult result = run_program(stiklist(), {b.option, "list.lbl"}, scratch.dir());
+    EXPECT_EQ(result.err, usage(stiklist()) + b.message + "\r\n") << b.option;
+    EXPECT_EQ(result.out, "") << b.option;
+    EXPECT_EQ(result.status, 1) << b.option;
+  }
+  EXPECT_EQ(scratch.read("stiklist.log"), "an older log\n");
+  // The edges that do mean something still run: no lines, no blanks, a
+  // sign before a number, a letter in lower case.
+  for (const char* good : {"-L0", "-B0", "-c+12", "-E0", "-I0", "-i1252", "-G0"}) {
+    EXPECT_EQ(run_program(stiklist(), {good, "list.lbl"}, scratch.dir()).status, 0) << good;
+  }
 }
 
 // Labels side by side, for stock two or three across: each line of a row
@@ -448,7 +516,7 @@ TEST(StiklistAcrossRunTest, TheWholeLineIsAt255ColumnsAtMost) {
   scratch.write("list.lbl", "A\n");
   for (std::vector<std::string> args : {std::vector<std::string>{"-A8", "-C31", "-G1"},
                                         std::vector<std::string>{"-A3", "-C80", "-G7"},
-                                        std::vector<std::string>{"-A8", "-C-5", "-G36"}}) {
+                                        std::vector<std::string>{"-A8", "-C0", "-G36"}}) {
     args.push_back("list.lbl");
     EXPECT_EQ(run_program(stiklist(), args, scratch.dir()).status, 0) << args[1];
   }
@@ -542,7 +610,7 @@ TEST_F(StiklistRunTest, MessagesGoToStandardErrorAlone) {
       {{"-F-3", "a.lbl"}, usage(stiklist()) + " First Label is Zero or Less\r\n", 1},
       // Kept in 32 bits, 2^32 is 0.
       {{"-F4294967296", "a.lbl"}, usage(stiklist()) + " First Label is Zero or Less\r\n", 1},
-      {{"missing.lbl"}, " Cannot open missing.lbl\r\n", 1},
+      {{"missing.lbl"}, " Cannot open missing.lbl: No such file or directory\r\n", 1},
       {{"stiklist.log"}, " Cannot create log file stiklist.log\r\n", 1},
   };
   for (const Failure& f : failures) {
@@ -553,7 +621,7 @@ TEST_F(StiklistRunTest, MessagesGoToStandardErrorAlone) {
     EXPECT_EQ(result.status, f.status);
     // A run that got as far as its files takes its log, and logs what
     // failed, so that no earlier run's log is left to be read as its own.
-    bool logged = f.err == " Cannot open missing.lbl\r\n";
+    bool logged = f.err.starts_with(" Cannot open missing.lbl");
     EXPECT_EQ(scratch.read("stiklist.log"),
               logged ? parameters_entry(8, 40, 1) + f.err + printed_entry(0) : "an older log\n");
   }

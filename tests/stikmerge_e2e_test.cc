@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/run_program.h"
+#include "tests/support/iconv.h"
 #include "tests/support/texts.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
 
 std::string usage(const std::string& name) {
   return list_usage(" Syntax: " + name +
-                        " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv\n" +
+                        " [-L#] [-C#] [-B#] [-N#] [-F#] [-E#] [-I#] [-A#] [-G#] [-T#] [-K] [-P] [-QName] template.lbl data.csv\n" +
                         "   Prints a label for each record of data.csv, the template's fields\n"
                         "   {Name} filled from the record's, by the names its first line gives.\n",
                     "     -QName is the field that gives each record's copies\n");
@@ -111,6 +112,12 @@ TEST_P(StikmergeRuleTest, PrintsWhatStiklistPrintsForTheFilledRecords) {
   merge_args.insert(merge_args.end(), {"template.lbl", "data.csv"});
   RunResult merged = run_program(stikmerge(), merge_args, scratch.dir());
   EXPECT_EQ(merged.out, listed.out);
+  // A data file that begins with a byte order mark is UTF-8, and the log
+  // says so where stiklist's would of its label file.
+  if (!c.before.empty()) {
+    list_log.insert(list_log.find("\r\n") + 2,
+                    " The data file looks like UTF-8: give -E# with the printer's code page\r\n");
+  }
   EXPECT_EQ(without_lines(scratch.read("stikmerge.log").value_or("")), list_log);
   // The summary of the log is stiklist's, naming stikmerge's log.
   std::string summary = listed.err;
@@ -243,8 +250,8 @@ TEST_F(StikmergeRunTest, FaultsSayWhereAndStopTheRun) {
       {{"t.lbl"}, usage(stikmerge()), false, 1},
       {{"t.lbl", "good.csv", "more.csv"}, usage(stikmerge()), false, 1},
       {{"-A9", "t.lbl", "good.csv"}, usage(stikmerge()) + " Labels Across must be 1 to 8\r\n", false, 1},
-      {{"missing.lbl", "good.csv"}, " Cannot open missing.lbl\r\n", true, 1},
-      {{"t.lbl", "missing.csv"}, " Cannot open missing.csv\r\n", true, 1},
+      {{"missing.lbl", "good.csv"}, " Cannot open missing.lbl: No such file or directory\r\n", true, 1},
+      {{"t.lbl", "missing.csv"}, " Cannot open missing.csv: No such file or directory\r\n", true, 1},
       {{"bad.lbl", "good.csv"}, " bad.lbl line 3: no field {Twon} in good.csv; the header names: Name, Town\r\n", true,
        1},
       {{"plain.lbl", "good.csv"},
@@ -347,6 +354,261 @@ TEST_F(StikmergeRunTest, AFaultWithALogThatCannotBeWrittenEndsWith255) {
   EXPECT_EQ(result.status, 255);
 }
 #endif
+
+// Bytes of text as UTF-16 with its byte order mark, either way round.
+std::string utf16_file(const std::u16string& text, bool little) {
+  std::string bytes;
+  for (char16_t unit : u"\uFEFF" + text) {
+    char high = static_cast<char>(unit >> 8);
+    char low = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+// A CSV file as a spreadsheet or an editor saves it, and what stikmerge
+// makes of it with the template "{Name}" "{City}": the labels, the message,
+// the log after its parameter entry, and the status.
+struct SavedCase {
+  std::string name;
+  std::vector<std::string> options;
+  std::string data;
+  std::string out;
+  std::string err;
+  std::string log;  // after the parameter entry
+  int status;
+};
+
+void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.name; }
+
+class StikmergeSavedFileTest : public ::testing::TestWithParam<SavedCase> {};
+
+TEST_P(StikmergeSavedFileTest, PrintsTheRightLabelsOrRefusesBeforeAny) {
+  const SavedCase& c = GetParam();
+  Scratch scratch;
+  scratch.write("t.lbl", "{Name}\n  {City}\n");
+  scratch.write("data.csv", c.data);
+  std::vector<std::string> args = {"-L2", "-C12", "-B0"};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  args.insert(args.end(), {"t.lbl", "data.csv"});
+  RunResult result = run_program(stikmerge(), args, scratch.dir());
+  EXPECT_EQ(result.out, c.out);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(2, 12, 0) + c.log);
+  EXPECT_EQ(result.status, c.status);
+}
+
+const std::string kMuellerIn850 = "  M\x81ller\r\n   K\x94ln\r\n";
+const std::string kNotUtf8 =
+    " data.csv is not UTF-8: give -I# with the code page it was saved in (-I1252 for most Windows spreadsheets)\r\n";
+const std::string kDataHint = " The data file looks like UTF-8: give -E# with the printer's code page\r\n";
+
+// A hundred records of ASCII, and a last one with a letter in Windows-1252:
+// a file that prints wrong only at its end is refused all the same.
+std::string late_cp1252() {
+  std::string file = "Name,City\r\n";
+  for (int i = 0; i < 100; ++i) file += "Ada,Leeds\r\n";
+  return file + "Z\xFCrich,Bern\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, StikmergeSavedFileTest,
+    ::testing::Values(
+        SavedCase{"Utf16LittleEndianTabs", {"-E850"}, utf16_file(u"Name\tCity\r\nM\u00FCller\tK\u00F6ln\r\n", true),
+                  kMuellerIn850, "", printed_entry(1), 0},
+        SavedCase{"Utf16BigEndianTabs", {"-E850"}, utf16_file(u"Name\tCity\r\nM\u00FCller\tK\u00F6ln\r\n", false),
+                  kMuellerIn850, "", printed_entry(1), 0},
+        // Read without -E, the UTF-16 file is UTF-8 once read, and the log
+        // says so.
+        SavedCase{"Utf16WithoutE", {}, utf16_file(u"Name\tCity\r\nM\u00FCller\tK\u00F6ln\r\n", true),
+                  " M\xC3\xBCller\r\n  K\xC3\xB6ln\r\n", "", kDataHint + printed_entry(1), 0},
+        SavedCase{"Cp1252WithI", {"-I1252", "-E850"}, "Name;City\r\nM\xFCller;K\xF6ln\r\n", kMuellerIn850, "",
+                  printed_entry(1), 0},
+        SavedCase{"Cp850WithI", {"-i850", "-E850"}, "Name;City\r\nM\x81ller;K\x94ln\r\n", kMuellerIn850, "",
+                  printed_entry(1), 0},
+        SavedCase{"Cp1252WithoutIIsRefused", {"-E850"}, "Name;City\r\nM\xFCller;K\xF6ln\r\n", "", kNotUtf8,
+                  kNotUtf8 + printed_entry(0), 1},
+        SavedCase{"Cp1252WithoutIIsRefusedBeforeAnyLabel", {"-E850"}, late_cp1252(), "", kNotUtf8,
+                  kNotUtf8 + printed_entry(0), 1},
+        // Without -E the bytes are printed as they stand, as ever.
+        SavedCase{"Cp1252WithoutE", {}, "Name;City\r\nM\xFCller;K\xF6ln\r\n", "  M\xFCller\r\n   K\xF6ln\r\n", "",
+                  printed_entry(1), 0},
+        SavedCase{"Utf8WithAByteOrderMarkWithoutE", {}, "\xEF\xBB\xBFName,City\nM\xC3\xBCller,K\xC3\xB6ln\n",
+                  " M\xC3\xBCller\r\n  K\xC3\xB6ln\r\n", "", kDataHint + printed_entry(1), 0},
+        SavedCase{"Utf8WithoutAByteOrderMarkWithoutE", {}, "Name,City\nM\xC3\xBCller,K\xC3\xB6ln\n",
+                  " M\xC3\xBCller\r\n  K\xC3\xB6ln\r\n", "", kDataHint + printed_entry(1), 0},
+        SavedCase{"ExcelSeparatorLine", {}, "sep=;\r\nName;City\r\nAda;Leeds, West\r\n",
+                  "   Ada\r\nLeeds, West\r\n", "", printed_entry(1), 0},
+        SavedCase{"ExcelSeparatorLineTab", {}, "sep=\t\r\nName\tCity\r\nAda\tLeeds; West\r\n",
+                  "   Ada\r\nLeeds; West\r\n", "", printed_entry(1), 0},
+        SavedCase{"CtrlZAtTheEnd", {}, "Name,City\r\nAda,Leeds\r\n\x1A", "   Ada\r\n  Leeds\r\n", "",
+                  printed_entry(1), 0}),
+    [](const ::testing::TestParamInfo<SavedCase>& info) { return info.param.name; });
+
+#ifdef STIK_HAVE_ICONV
+// The characters of utf8 that iconv can write in its encoding, in UTF-8.
+std::string representable(const std::string& utf8, Iconv& iconv) {
+  std::string kept;
+  for (std::size_t at = 0; at < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[at]);
+    std::size_t length = lead < 0xC0 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::string one = utf8.substr(at, length);
+    std::string converted;
+    if (iconv.convert(one, converted)) kept += one;
+    at += length;
+  }
+  return kept;
+}
+#endif
+
+// The same addresses saved in each encoding (by iconv, from their UTF-8)
+// print what their UTF-8 prints, label for label and entry for entry.
+TEST_F(StikmergeRunTest, EachEncodingPrintsWhatItsUtf8Prints) {
+#ifndef STIK_HAVE_ICONV
+  GTEST_SKIP() << "no iconv to save the files with";
+#else
+  const std::string utf8 =
+      "Name;City;Note\r\nM\xC3\xBCller & S\xC3\xB8n;K\xC3\xB6ln \xE2\x82\xAC;\xC2\xAB" "caf\xC3\xA9\xC2\xBB\r\n"
+      "\xC3\x89mile Zola;Ni\xC3\xA7" "a;\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0;"
+      "\xCE\xA9;Stra\xC3\x9F" "e\r\n";
+  scratch.write("t.lbl", "{Name}\n  {City}\n  {Note}\n");
+  struct Saved {
+    const char* iconv_name;
+    std::string mark;                  // the byte order mark the file begins with
+    std::vector<std::string> options;  // how it is read
+  };
+  const Saved saved[] = {{"UTF-16LE", "\xFF\xFE", {}}, {"UTF-16BE", "\xFE\xFF", {}}, {"CP1252", "", {"-I1252"}},
+                         {"CP850", "", {"-I850"}},       {"CP852", "", {"-I852"}},       {"CP866", "", {"-I866"}}};
+  for (const Saved& s : saved) {
+    Iconv iconv(s.iconv_name, "UTF-8");
+    if (!iconv.ok()) GTEST_SKIP() << "iconv cannot open " << s.iconv_name;
+    // Characters the page lacks are left out of the file.
+    std::string kept = representable(utf8, iconv);
+    std::string bytes;
+    ASSERT_TRUE(iconv.convert(kept, bytes)) << s.iconv_name;
+    scratch.write("kept.csv", kept);
+    scratch.write("saved.csv", s.mark + bytes);
+    for (const char* page : {"-E850", "-E1252"}) {
+      std::vector<std::string> args = s.options;
+      args.insert(args.end(), {page, "-L3", "-C30", "t.lbl", "saved.csv"});
+      RunResult got = run(args);
+      std::string got_log = scratch.read("stikmerge.log").value_or("");
+      RunResult want = run({page, "-L3", "-C30", "t.lbl", "kept.csv"});
+      EXPECT_EQ(got.out, want.out) << s.iconv_name << " " << page;
+      EXPECT_EQ(got_log, scratch.read("stikmerge.log").value_or("")) << s.iconv_name << " " << page;
+      EXPECT_EQ(got.status, 0) << s.iconv_name << " " << page;
+      EXPECT_EQ(got.err, want.err) << s.iconv_name << " " << page;
+    }
+  }
+#endif
+}
+
+// The template is read in -I's code page too.
+TEST_F(StikmergeRunTest, TheTemplateIsReadInTheInputCodePage) {
+  scratch.write("t.lbl", "{Name}\n  \"\xAB{Stadt}\xBB\n");
+  scratch.write("data.csv", "Name;Stadt\r\nM\xFCller;K\xF6ln\r\n");
+  RunResult result = run({"-I1252", "-E850", "-L2", "-C12", "-B0", "t.lbl", "data.csv"});
+  EXPECT_EQ(result.out, "  M\x81ller\r\n\xAEK\x94ln\xAF\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+// "-" reads the data from standard input, a file or a pipe; the messages
+// and the log name it "standard input".
+TEST_F(StikmergeRunTest, DashReadsStandardInput) {
+  scratch.write("t.lbl", "{Name}\n  {City}\n");
+  scratch.write("typo.lbl", "{Name}\n  {Town}\n");
+  const std::string csv = "Name,City\nAda,Leeds\n";
+  scratch.write("data.csv", csv);
+  RunOptions from_file;
+  from_file.stdin_path = scratch.path("data.csv");
+  std::vector<RunOptions> inputs = {from_file};
+#ifndef _WIN32
+  RunOptions from_pipe;
+  from_pipe.stdin_piped = true;
+  from_pipe.stdin_bytes = csv;
+  inputs.push_back(from_pipe);
+#endif
+  for (const RunOptions& input : inputs) {
+    RunResult result = run({"-L2", "-C12", "-B0", "t.lbl", "-"}, input);
+    EXPECT_EQ(result.out, "   Ada\r\n  Leeds\r\n");
+    EXPECT_EQ(result.status, 0);
+    result = run({"typo.lbl", "-"}, input);
+    const std::string fault = " typo.lbl line 2: no field {Town} in standard input; the header names: Name, City\r\n";
+    EXPECT_EQ(result.err, fault);
+    EXPECT_EQ(scratch.read("stikmerge.log"), parameters_entry(8, 40, 1) + fault + printed_entry(0));
+    EXPECT_EQ(result.status, 1);
+  }
+  // A file on standard input is read twice when it is checked; a pipe is
+  // looked at as far as it was read ahead.
+  scratch.write("latin.csv", "Name,City\nZ\xFCrich,Bern\n");
+  from_file.stdin_path = scratch.path("latin.csv");
+  RunResult refused = run({"-E850", "t.lbl", "-"}, from_file);
+  EXPECT_EQ(refused.err,
+            " standard input is not UTF-8: give -I# with the code page it was saved in (-I1252 for most Windows "
+            "spreadsheets)\r\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.status, 1);
+#ifndef _WIN32
+  RunOptions latin_pipe;
+  latin_pipe.stdin_piped = true;
+  latin_pipe.stdin_bytes = "Name,City\nZ\xFCrich,Bern\n";
+  refused = run({"-E850", "t.lbl", "-"}, latin_pipe);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+#endif
+}
+
+// A header far wider than a template: the fields it names are found
+// wherever they stand, and the others take nothing of a record's 8 KiB.
+TEST_F(StikmergeRunTest, AWideHeadersFieldsAreFoundWhereverTheyStand) {
+  std::string header;
+  std::string record;
+  for (int i = 0; i < 200; ++i) {
+    header += (i == 0 ? "F" : ",F") + std::to_string(i);
+    record += (i == 0 ? "" : ",") + (i == 150 ? std::string("Smith") : std::string(100, 'x'));
+  }
+  scratch.write("t.lbl", "{F150}\n  {F199}\n");
+  scratch.write("data.csv", header + "\n" + record + "\n");
+  RunResult result = run({"-L2", "-C12", "-B0", "t.lbl", "data.csv"});
+  EXPECT_EQ(result.out, "  Smith\r\n" + std::string(12, 'x') + "\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+// A field the record's 8 KiB cut is logged as that, under its own name; a
+// field cut to 255 bytes ends with a whole character.
+TEST_F(StikmergeRunTest, CutFieldsAreLoggedUnderTheirNamesAndWhy) {
+  // Name, then 32 fields of 250 bytes, each a part of a verbatim row, then
+  // Last: 254 + 32 * 250 bytes pass the record's 8192.
+  std::string header = "Name";
+  std::string record = "\"" + std::string(200, 'n');
+  for (int i = 0; i < 100; ++i) record += "\xC3\xA9";
+  record += "\"";
+  std::string rows;
+  for (int i = 0; i < 32; ++i) {
+    header += ",A" + std::to_string(i);
+    record += "," + std::string(250, 'a');
+    if (i % 8 == 0) rows += "  \"";
+    rows += "{A" + std::to_string(i) + "}";
+    if (i % 8 == 7) rows += "\n";
+  }
+  header += ",Last";
+  record += ",Smith";
+  scratch.write("t.lbl", "{Name}\n" + rows + "  {Last}\n");
+  scratch.write("data.csv", header + "\n" + record + "\n");
+  RunResult result = run({"-E850", "-L6", "-C10", "-B0", "t.lbl", "data.csv"});
+  std::string log = scratch.read("stikmerge.log").value_or("");
+  // 200 bytes and 27 whole characters of two bytes each.
+  EXPECT_NE(log.find(" Field {Name} cut to 254 bytes\r\n"), std::string::npos) << log;
+  // 254 + 31 * 250 bytes leave 188 for A31, and none for Last.
+  EXPECT_NE(log.find(" Field {A31} cut to 188 bytes: its record passes the 8192 bytes a record keeps\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" Field {Last} cut to 0 bytes: its record passes the 8192 bytes a record keeps\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(" Field {A30}"), std::string::npos) << log;
+  EXPECT_EQ(result.status, 0);
+}
 
 // A hundred thousand records, one label each, counted in full.
 TEST_F(StikmergeRunTest, AHundredThousandRecords) {

@@ -120,16 +120,28 @@ INSTANTIATE_TEST_SUITE_P(
              "Abcdefghij\r\n0123456789\r\n",
              parameters(2, 10, 0) + " Truncation of:\r\n    Abcdefghijkl\r\n" +
                  " Truncation of:\r\n    0123456789\r\n" + printed(1)},
-        Case{"ACutLastLineWithoutNewlineRunsIntoTheNextEntry",
+        // A last line that the file leaves without a newline is read as if
+        // it had one: logged, laid out and printed as any other line.
+        Case{"ACutLastLineWithoutNewlineIsLoggedAsAnyLine",
              {"-L1", "-C3", "-B0", "-N1", "f.lbl"},
              {{"f.lbl", "Abcdef"}},
              "Abc\r\n",
-             parameters(1, 3, 0) + " Truncation of:\r\n    Abcdef 1 Labels Printed\r\n"},
-        Case{"ALastLineWithoutNewlineRunsIntoTheNextCopy",
+             parameters(1, 3, 0) + " Truncation of:\r\n    Abcdef\r\n" + printed(1)},
+        Case{"ALastLineWithoutNewlineIsARowOfItsOwnInEveryCopy",
              {"-L1", "-C8", "-B0", "-N2", "f.lbl"},
              {{"f.lbl", "Ab"}},
-             "  Ab  Ab",
+             "  Ab\r\n  Ab\r\n",
              parameters(1, 8, 0) + printed(2)},
+        // Every copy the same, so that the stock does not creep.
+        Case{"AnAddressWithoutALastNewlineKeepsEachCopyItsHeight",
+             {"-L5", "-C35", "-B1", "-N3", "f.lbl"},
+             {{"f.lbl", "Ada\n  12 Quay Street\n  Portwenn"}},
+             [] {
+               std::string copy = crlf(spaces(15) + "Ada\n" + spaces(9) + "12 Quay Street\n" + spaces(12) +
+                                       "Portwenn\n\n\n\n");
+               return copy + copy + copy;
+             }(),
+             parameters(5, 35, 1) + printed(3)},
         Case{"ExtraLinesAreReportedOnce",
              {"-L2", "-C6", "-N1", "f.lbl"},
              {{"f.lbl", "A\n b\n c\n d\n"}},
@@ -258,12 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ALastLineOfBlanksAloneAfterABlankLedRow",
              {"-N1", "-L3", "-C10", "-B0", "f.lbl"},
              {{"f.lbl", "A\n      x\n   "}},
-             "   A\r\n   x\r\n    ",
+             "   A\r\n   x\r\n    \r\n",
              parameters(3, 10, 0) + printed(1)},
         Case{"AnEmptyLastRowAfterAVerbatimRow",
              {"-N1", "-L3", "-C10", "-B0", "f.lbl"},
              {{"f.lbl", "A\n  \"raw\n  "}},
-             "   A\r\nraw\r\n    ",
+             "   A\r\nraw\r\n    \r\n",
              parameters(3, 10, 0) + printed(1)}),
     case_name);
 

@@ -20,6 +20,14 @@ class MemoryFiles final : public Files {
     source.fail_at = fail_at;
     return &source;
   }
+  ByteSource* open_standard_input() override {
+    opened.push_back("-");
+    MemorySource& source = sources.emplace_back(standard_input, read_size);
+    source.fail_at = fail_at;
+    source.rewinds = standard_input_rewinds;
+    return &source;
+  }
+  const char* open_failure() const override { return "No such file or directory"; }
   ByteSink* open_log(const char* name, TextOutput* /*notice*/) override {
     for (const std::string& input : opened) {
       if (input == name) return nullptr;
@@ -32,6 +40,8 @@ class MemoryFiles final : public Files {
   bool output_is_input() override { return output_writes_input; }
 
   std::map<std::string, std::string> files;  // what can be opened, by name
+  std::string standard_input;                // what standard input holds
+  bool standard_input_rewinds = false;       // a file on disk, not a pipe
   std::size_t read_size = 4096;              // the most each read returns
   std::size_t fail_at = std::string::npos;   // where reading the files fails
   bool log_may_open = true;

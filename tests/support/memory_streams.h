@@ -51,10 +51,16 @@ class MemorySource final : public ByteSource {
     ++reads;
     return static_cast<long>(n);
   }
+  bool rewind() override {
+    if (!rewinds) return false;
+    offset_ = 0;
+    return true;
+  }
   std::size_t offset() const { return offset_; }
 
   std::size_t fail_at = std::string::npos;
   int reads = 0;
+  bool rewinds = true;  // as a file on disk does; false for a pipe
 
  private:
   std::string text_;

@@ -81,13 +81,15 @@ inline std::string list_usage(const std::string& synopsis, const std::string& ow
               "     -F# is the number of the first label to print\n"
               "     -E# is the printer's code page, the file read as UTF-8:\n"
               "         437, 850, 852, 858, 866 or 1252; 0 reads it as it stands\n"
+              "     -I# is the code page the files were saved in, read as UTF-8:\n"
+              "         437, 850, 852, 858, 866 or 1252; 0 for files in UTF-8\n"
               "     -A# is the number of labels across the stock\n"
               "     -G# is the number of columns between labels across\n"
               "     -T# is the number of the last label to print\n"
               "     -K  prints each label's number at the end of its bottom row\n"
               "     -P  shows the labels on standard output instead of printing them\n" +
               own_options +
-              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, A=1, G=2\n"
+              "   Default values are L=8, C=40, B=1, N=1, F=1, E=0, I=0, A=1, G=2\n"
               "   Maximum values are L=20, C=80, A=8\n");
 }
 
