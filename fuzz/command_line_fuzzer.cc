@@ -59,7 +59,23 @@ struct Reference {
   int label_file = 0;
   LabelSettings grid = stikgrid::kDefaults;
   bool grid_good = true;
+  // stikgrid's labels across and the gap between them, and whether either
+  // was given.
+  long long across = 1;
+  long long gap = 2;
+  bool across_given = false;
 };
+
+// Whether text is written as a number: one sign at most, digits, nothing
+// else.
+bool written_as_number(const std::string& text) {
+  std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (at == text.size()) return false;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+  }
+  return true;
+}
 
 // The scans as the programs' users are told them: in stikrep the last
 // failure wins; in stikgrid any failure sticks.
@@ -72,6 +88,18 @@ Reference scan_reference(const std::vector<std::string>& words) {
       continue;
     }
     char letter = w.size() > 1 ? w[1] : '\0';
+    if (letter == 'A' || letter == 'a' || letter == 'G' || letter == 'g') {
+      // stikrep has no such option; stikgrid takes the list printers'.
+      r.rep_failed = true;
+      r.rep_message.clear();
+      std::string text = w.substr(2);
+      std::int16_t value = option_number(text.c_str());
+      bool across = letter == 'A' || letter == 'a';
+      (across ? r.across : r.gap) = value;
+      r.across_given = true;
+      if (!written_as_number(text) || (across ? value < 1 || value > 8 : value < 0)) r.grid_good = false;
+      continue;
+    }
     std::int16_t* rep_field = field_of(r.rep, letter);
     std::int16_t* grid_field = field_of(r.grid, letter);
     if (rep_field == nullptr) {
@@ -94,6 +122,9 @@ Reference scan_reference(const std::vector<std::string>& words) {
       r.rep_message = refused;
     }
   }
+  // Labels across and their gaps must fit the widest line.
+  long long columns = r.grid.columns > 0 ? r.grid.columns : 0;
+  if (r.grid_good && r.across_given && r.across * columns + (r.across - 1) * r.gap > 255) r.grid_good = false;
   return r;
 }
 
