@@ -215,15 +215,30 @@ class ReferenceReader {
 };
 
 // The length of text cut to length bytes, without a UTF-8 character it
-// leaves in part: the trailing lead byte and the continuations after it go
-// when there are fewer of them than the lead byte announces.
+// leaves in part: a lead byte at the end that announces more bytes than
+// follow it, each of those that do follow in the range the sequence allows
+// there, goes with them.  A byte that begins no character is no character
+// in part, and stays.
 std::size_t whole_characters(std::string_view text, std::size_t length) {
-  std::size_t lead = length;
-  while (lead > 0 && length - lead < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
-  if (lead == 0 || length - lead >= 4) return length;
-  auto first = static_cast<unsigned char>(text[lead - 1]);
-  std::size_t announced = first >= 0xF8 ? 1 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-  return length - lead + 1 < announced ? lead - 1 : length;
+  for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
+    auto lead = static_cast<unsigned char>(text[length - back]);
+    if ((lead & 0xC0) == 0x80) continue;
+    std::size_t announced = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                          : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (announced <= back) return length;
+    for (std::size_t k = 1; k < back; ++k) {
+      auto next = static_cast<unsigned char>(text[length - back + k]);
+      unsigned char low = 0x80;
+      unsigned char high = 0xBF;
+      if (k == 1 && lead == 0xE0) low = 0xA0;
+      if (k == 1 && lead == 0xED) high = 0x9F;
+      if (k == 1 && lead == 0xF0) low = 0x90;
+      if (k == 1 && lead == 0xF4) high = 0x8F;
+      if (next < low || next > high) return length;
+    }
+    return length - back;
+  }
+  return length;
 }
 
 // Checks one record as read against the reference's fields: the number of
