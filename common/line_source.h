@@ -18,6 +18,10 @@ class LineSource {
   // Reads the next line into line, as TextInput::read_line does, and returns
   // its length; 0 when nothing is left to read.
   virtual std::size_t read_line(char* line, std::size_t size) = 0;
+  // Reads the next line as read_line does and returns it: a view of line,
+  // or of the source's own buffer where the line lies there whole, which
+  // spares a copy.  Valid until the next read.
+  virtual std::string_view read_line_view(char* line, std::size_t size) { return {line, read_line(line, size)}; }
   // Passes over the spaces and tabs that the next line begins with, where
   // a line is read whole, so that what a line keeps is its text after them;
   // returns how many.  Read in pieces, a line keeps its blanks as it always

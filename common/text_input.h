@@ -49,7 +49,7 @@ class TextInput final : public LineSource {
   // input's own buffer where the line lies there whole as it is to be read
   // (no carriage return in it), or else of line, which it is read into.
   // Valid until the next read.  Spares a copy of most lines.
-  std::string_view read_line_view(char* line, std::size_t size);
+  std::string_view read_line_view(char* line, std::size_t size) override;
   std::size_t skip_blanks() override;
   // Whether the line read last was longer than it was kept.
   bool line_cut() const override { return cut_; }

@@ -58,14 +58,17 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
       kind = kinds_[static_cast<std::size_t>(first)];
       // What a line keeps is counted from its text, after its blanks.
       bool blanks = kind == LineKind::Continuation && file_->skip_blanks() > 0;
-      length_ = file_->read_line(line_, read_size_);
+      line_view_ = file_->read_line_view(line_, read_size_);
       // A line of blanks alone that ends the file is an empty row.
-      if (length_ == 0 && blanks && !file_->failed()) line_[length_++] = '\n';
-      return length_ > 0;
+      if (line_view_.empty() && blanks && !file_->failed()) {
+        line_[0] = '\n';
+        line_view_ = std::string_view(line_, 1);
+      }
+      return !line_view_.empty();
     }
-    length_ = file_->read_line(line_, read_size_);
-    if (length_ == 0) return false;
-    std::string_view text(line_, length_);
+    line_view_ = file_->read_line_view(line_, read_size_);
+    if (line_view_.empty()) return false;
+    std::string_view text = line_view_;
     // A byte order mark is no text: at the start of the file, or of a file
     // that was joined to another.
     if (text.starts_with(kByteOrderMark)) {
@@ -89,7 +92,7 @@ bool LabelReader::read_label() {
   sink_->clear_label();
   int row = 0;
   do {
-    std::string_view text(line_ + text_start_, length_ - text_start_);
+    std::string_view text(line_view_.data() + text_start_, line_view_.size() - text_start_);
     bool ends_line = text.ends_with('\n');
     if (ends_line) text.remove_suffix(1);
     // The blanks are no part of the row, nor of the characters it keeps.

@@ -80,10 +80,10 @@ class LabelReader {
   std::array<LineKind, 256> kinds_ = {};
   std::array<bool, 256> all_but_start_ = {};
   std::array<bool, 256> comments_and_empty_ = {};
-  // The line read last: its text begins at text_start_, after a byte order
-  // mark.
+  // The line read last, a view of line_ or of the file's own buffer: its
+  // text begins at text_start_, after a byte order mark.
   char line_[kMaxUtf8LineBytes] = {};
-  std::size_t length_ = 0;
+  std::string_view line_view_;
   std::size_t text_start_ = 0;
   bool start_waiting_ = false;  // line_ holds a start line not yet used
 };
