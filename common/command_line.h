@@ -64,7 +64,8 @@ enum class OptionValue : std::uint8_t { Number, None, Text };
 // table, and the first the value fails is the one reported.  An option of
 // no value is refused with its message when anything follows the letter,
 // and one of a text when no text does; neither has a check of its own.
-struct OptionRule {
+// The fields stand in the order the tables of rules give them in.
+struct OptionRule {  // NOLINT(clang-analyzer-optin.performance.Padding)
   char letter;  // upper case; the lower case letter means the same
   OptionField field;
   // Whether the value may be run with; nullptr accepts every value.

@@ -27,23 +27,23 @@ void say_cannot_open(TextOutput& messages, const char* name, const char* reason)
 
 }  // namespace
 
+LabelRun::Opened LabelRun::open_inputs(const Plan& plan) {
+  Opened opened{files_->open_input(plan.label_name), nullptr, nullptr};
+  data_ = nullptr;
+  if (opened.label_file == nullptr) return Opened{nullptr, plan.label_name, files_->open_failure()};
+  if (plan.data_name == nullptr) return opened;
+  data_ = names_standard_input(plan.data_name) ? files_->open_standard_input() : files_->open_input(plan.data_name);
+  if (data_ == nullptr) return Opened{opened.label_file, plan.data_name, files_->open_failure()};
+  return opened;
+}
+
 bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const Plan& plan) {
   const char* label_name = plan.label_name;
   Reading reading = plan.reading;
-  ByteSource* label_file = files_->open_input(label_name);
-  const char* label_failure = label_file == nullptr ? files_->open_failure() : nullptr;
-  data_ = nullptr;
-  const char* data_failure = nullptr;
-  if (label_file != nullptr && plan.data_name != nullptr) {
-    data_ = names_standard_input(plan.data_name) ? files_->open_standard_input() : files_->open_input(plan.data_name);
-    if (data_ == nullptr) data_failure = files_->open_failure();
-  }
-  const char* unopened = label_file == nullptr ? label_name : nullptr;
-  const char* reason = label_failure;
-  if (plan.data_name != nullptr && label_file != nullptr && data_ == nullptr) {
-    unopened = plan.data_name;
-    reason = data_failure;
-  }
+  Opened opened = open_inputs(plan);
+  ByteSource* label_file = opened.label_file;
+  const char* unopened = opened.unopened;
+  const char* reason = opened.reason;
   // A list printer says why a file cannot be opened; stikrep, as it always
   // has, does not.
   if (unopened != nullptr) say_cannot_open(messages, unopened, reading == Reading::EveryLabel ? reason : nullptr);

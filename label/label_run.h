@@ -84,6 +84,14 @@ class LabelRun {
   ByteSource* data() { return data_; }
 
  private:
+  // What opening the label file and the data file came to: the label file,
+  // and the name of a file that could not be opened with why, or nullptr.
+  struct Opened {
+    ByteSource* label_file;
+    const char* unopened;
+    const char* reason;
+  };
+  Opened open_inputs(const Plan& plan);
   // Writes the log of a list printer's run that could not begin (see
   // run_refusal.cc); returns false.
   bool log_refusal(ByteSink& log_file, const LabelSettings& settings, const Plan& plan, const char* unopened,
