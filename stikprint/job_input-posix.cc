@@ -61,6 +61,8 @@ class PipeInput final : public JobInput {
  private:
   enum class Mode : std::uint8_t { Unknown, Pipe, Stream };
 
+  // Standard input is looked into when it is a pipe and a pipe of
+  // stikprint's own can be had for the copy; anything else is a stream.
   Mode mode_of_standard_input() {
     struct stat info {};
     if (::fstat(0, &info) != 0 || !S_ISFIFO(info.st_mode) || ::pipe2(copy_, O_CLOEXEC) != 0) return Mode::Stream;

@@ -316,12 +316,16 @@ class PrinterPipelineTest : public ::testing::Test {
     starts.push_back(whole.size());
   }
 
+  // stiklist's arguments for the list, one line a label and no blank
+  // line between, with more options before the file's name.
   static std::vector<std::string> list_args(std::vector<std::string> more) {
     std::vector<std::string> args = {"-L1", "-C20", "-B0"};
     args.insert(args.end(), more.begin(), more.end());
     args.push_back("list.lbl");
     return args;
   }
+  // Where label number begins in the whole output; one past the last is
+  // its end.
   std::size_t start_of(long long label) const { return starts[static_cast<std::size_t>(label - 1)]; }
   // The first label that the first taken bytes do not hold whole.
   long long first_not_whole(std::size_t taken) const {
