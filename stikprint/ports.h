@@ -10,7 +10,7 @@
 namespace stikprint {
 
 // The routes of the system the program runs on, reading standard input in
-// binary, with the pipe on it (where it is one) made small.
+// binary.
 PrinterRoutes& platform_routes();
 
 // Each opener returns nullptr with fault set when the job cannot start.

@@ -106,13 +106,25 @@ int print_job(const CommandLine& command, TextOutput& messages, PrinterRoutes& r
   }
 
   // A block is read only once the one before it is handed on, and nothing
-  // more once the printer stops.
+  // more once the printer stops.  What the printer has taken leaves standard
+  // input as it goes; what it has not is left there when the job is lost.
   static char block[kBlockSize];
+  JobInput& input = routes.input();
   std::uint64_t read = 0;
   bool unreadable = false;
   bool sent = true;
   for (;;) {
-    long got = routes.input().read(block, sizeof block);
+    long got = input.read(block, sizeof block);
+    if (got == kHeldBack) {
+      // Standard input holds only bytes sent already: they leave it as the
+      // printer takes them, and more can come meanwhile.
+      if (!port->wait_taken()) {
+        sent = false;
+        break;
+      }
+      input.let_go(port->handed_on());
+      continue;
+    }
     if (got <= 0) {
       unreadable = got < 0;
       break;
@@ -122,6 +134,7 @@ int print_job(const CommandLine& command, TextOutput& messages, PrinterRoutes& r
       sent = false;
       break;
     }
+    input.let_go(port->handed_on());
   }
   bool delivered = false;
   if (sent) {
@@ -129,6 +142,7 @@ int print_job(const CommandLine& command, TextOutput& messages, PrinterRoutes& r
   } else {
     port->abandon();
   }
+  input.let_go(delivered ? read : port->taken());
   if (unreadable) messages.put(" Cannot read standard input\n");
   if (!delivered) put_fault(messages, port->fault(), destination, timeout);
   if (unreadable || !delivered) put_taken(messages, port->taken(), read);

@@ -14,9 +14,9 @@
 namespace stikprint {
 
 // The most read from standard input at a time.  The job is read no faster
-// than the printer takes it, so that when the printer stops, what was
-// written into the pipe before stikprint and not yet read is lost to the
-// writer as well, and the writer sees its output lost.
+// than the printer takes it, and what the printer has not taken stays in
+// standard input (see JobInput), so that when the printer stops the writer
+// before stikprint finds it unread and its output lost.
 inline constexpr std::size_t kBlockSize = 4096;
 
 // Sends standard input to the destination the command line names and

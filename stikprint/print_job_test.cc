@@ -19,16 +19,28 @@ using stikprint::PrinterPort;
 using stikprint::PrinterRoutes;
 
 // A printer that takes up to accept bytes, then stops with fault; and
-// finishes with finish_fault, or well when that is None.
+// finishes with finish_fault, or well when that is None.  The last
+// in_flight bytes it got are not known to be taken until it is waited for,
+// as a socket's are until the printer acknowledges them; the wait fails
+// with wait_fault, unless that is None.
 class MemoryPort final : public PrinterPort {
  public:
   bool send(const char* data, std::size_t size) override {
     sizes.push_back(size);
     std::size_t room = bytes.size() < accept ? accept - bytes.size() : 0;
-    bytes.append(data, size < room ? size : room);
+    std::size_t got = size < room ? size : room;
+    bytes.append(data, got);
+    pending = pending + got < in_flight ? pending + got : in_flight;
     if (size <= room) return true;
     fault_ = send_fault;
     return false;
+  }
+  bool wait_taken() override {
+    ++waits;
+    fault_ = wait_fault;
+    if (wait_fault != Fault::None) return false;
+    pending = 0;
+    return true;
   }
   bool finish() override {
     finished = true;
@@ -36,14 +48,18 @@ class MemoryPort final : public PrinterPort {
     return finish_fault == Fault::None;
   }
   void abandon() override { abandoned = true; }
-  std::uint64_t taken() const override { return bytes.size(); }
+  std::uint64_t taken() const override { return bytes.size() - pending; }
   Fault fault() const override { return fault_; }
 
   std::string bytes;
+  std::size_t in_flight = 0;
+  std::size_t pending = 0;
   std::vector<std::size_t> sizes;
   std::size_t accept = std::string::npos;
   Fault send_fault = Fault::Closed;
   Fault finish_fault = Fault::None;
+  Fault wait_fault = Fault::None;
+  int waits = 0;
   bool finished = false;
   bool abandoned = false;
 
@@ -60,13 +76,46 @@ class MemoryRoutes final : public PrinterRoutes {
     fault = open_fault;
     return open_fault == Fault::None ? &port : nullptr;
   }
-  ByteSource& input() override { return source; }
+  stikprint::JobInput& input() override {
+    if (held != nullptr) return *held;
+    return stream;
+  }
 
   MemoryPort port;
   MemorySource source;
+  stikprint::StreamInput stream{source};
+  stikprint::JobInput* held = nullptr;
   Fault open_fault = Fault::None;
   Destination opened{};
   int timeout = 0;
+};
+
+// A pipe that holds room bytes of the job unread at a time, and keeps each
+// byte handed out until it is let go, as standard input on Linux does.
+class HeldInput final : public stikprint::JobInput {
+ public:
+  HeldInput(std::string job, std::size_t room) : job_(std::move(job)), room_(room) {}
+  long read(char* data, std::size_t size) override {
+    std::size_t end = let_go_ + room_ < job_.size() ? let_go_ + room_ : job_.size();
+    if (handed_ == job_.size() && let_go_ == handed_) return 0;
+    if (handed_ == end) return stikprint::kHeldBack;
+    std::size_t count = end - handed_ < size ? end - handed_ : size;
+    job_.copy(data, count, handed_);
+    handed_ += count;
+    return static_cast<long>(count);
+  }
+  void let_go(std::uint64_t taken) override {
+    EXPECT_LE(taken, handed_);
+    if (taken > let_go_) let_go_ = static_cast<std::size_t>(taken);
+  }
+  // The bytes still in the pipe.
+  std::size_t unread() const { return job_.size() - let_go_; }
+
+ private:
+  std::string job_;
+  std::size_t room_;
+  std::size_t handed_ = 0;
+  std::size_t let_go_ = 0;
 };
 
 struct JobRun {
@@ -135,6 +184,44 @@ TEST(PrintJobTest, APrinterThatStopsIsALostJob) {
     EXPECT_EQ(routes.source.offset(), 106'496U);
     EXPECT_TRUE(routes.port.abandoned);
     EXPECT_FALSE(routes.port.finished);
+  }
+}
+
+// Standard input that keeps each byte until the printer has it: a job much
+// larger than the pipe goes out whole, the printer waited for whenever the
+// pipe holds nothing new; a printer that stops, as it is sent more or as it
+// is waited for, leaves in the pipe exactly the bytes it did not take.
+TEST(PrintJobTest, WhatThePrinterDidNotTakeStaysInStandardInput) {
+  struct Case {
+    std::size_t room;       // what the pipe holds
+    std::size_t in_flight;  // what the printer has not acknowledged
+    std::size_t accept;
+    Fault wait_fault;
+    std::string says;
+  };
+  const Case cases[] = {
+      {5000, 3000, std::string::npos, Fault::None, ""},
+      {5000, 8000, std::string::npos, Fault::None, ""},
+      {65536, 20000, 50'000, Fault::None, " Printer closed the connection\n Printer took 30,000 of 53,248 bytes\n"},
+      {5000, 8000, std::string::npos, Fault::Stalled, " Printer took no data for 30 s\n Printer took 0 of 5,000 bytes\n"},
+  };
+  for (const Case& c : cases) {
+    HeldInput pipe(job_of(100'001), c.room);
+    MemoryRoutes routes("");
+    routes.held = &pipe;
+    routes.port.in_flight = c.in_flight;
+    routes.port.accept = c.accept;
+    routes.port.wait_fault = c.wait_fault;
+    JobRun result = run(routes, {"socket://h"});
+    EXPECT_EQ(result.messages, crlf(c.says)) << c.room << " " << c.in_flight;
+    EXPECT_EQ(result.status, c.says.empty() ? 0 : 255);
+    EXPECT_EQ(pipe.unread(), 100'001 - routes.port.taken());
+    if (c.says.empty()) {
+      EXPECT_TRUE(routes.port.bytes == job_of(100'001));
+    }
+    // The printer is waited for when the pipe holds nothing new, not before
+    // each send.
+    EXPECT_EQ(routes.port.waits > 0, c.accept == std::string::npos);
   }
 }
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/byte_stream.h"
 #include "stikprint/destination.h"
+#include "stikprint/job_input.h"
 
 namespace stikprint {
 
@@ -37,6 +37,11 @@ class PrinterPort {
   // them; false once it stops (fault says why), after which nothing more
   // is sent.
   virtual bool send(const char* data, std::size_t size) = 0;
+  // Waits a moment for the printer to take more of the bytes sent, while
+  // standard input holds nothing new; false once it has taken nothing for
+  // the whole timeout (fault says why).  A port whose sends end only once
+  // the bytes are handed on has nothing to wait for.
+  virtual bool wait_taken() { return true; }
   // Ends the job and waits for the printer to have taken it all: true only
   // then.
   virtual bool finish() = 0;
@@ -44,6 +49,10 @@ class PrinterPort {
   virtual void abandon() = 0;
   // The bytes the printer is known to have taken.
   virtual std::uint64_t taken() const = 0;
+  // The bytes sent that need no longer stay in standard input: those the
+  // printer is known to have taken, or whatever went to a queue, which
+  // takes the job whole or not at all.
+  virtual std::uint64_t handed_on() const { return taken(); }
   // Why the last send or finish failed.
   virtual Fault fault() const = 0;
 
@@ -60,7 +69,7 @@ class PrinterRoutes {
   // printer to answer; nullptr with fault set when the job cannot start.
   virtual PrinterPort* open(const Destination& destination, int timeout_seconds, Fault& fault) = 0;
   // The job's bytes: standard input.
-  virtual ByteSource& input() = 0;
+  virtual JobInput& input() = 0;
 
  protected:
   constexpr PrinterRoutes() = default;

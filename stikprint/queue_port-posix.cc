@@ -143,6 +143,7 @@ class QueuePort final : public PrinterPort {
 
   // The queue has the job whole or not at all.
   std::uint64_t taken() const override { return taken_; }
+  std::uint64_t handed_on() const override { return sent_; }
   Fault fault() const override { return fault_; }
 
  private:

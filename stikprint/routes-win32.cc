@@ -24,10 +24,13 @@ class WindowsRoutes final : public PrinterRoutes {
     }
     return open_device_port(destination, timeout_seconds, fault);
   }
-  ByteSource& input() override { return input_; }
+  // Windows does not let a pipe be looked into from where the printer took
+  // it up to: the job is read as a stream.
+  JobInput& input() override { return input_; }
 
  private:
-  FileSource input_{0};
+  FileSource file_{0};
+  StreamInput input_{file_};
 };
 
 constinit WindowsRoutes routes;

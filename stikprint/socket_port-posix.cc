@@ -2,9 +2,11 @@
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,6 +81,32 @@ class SocketPort final : public PrinterPort {
       }
       return fail(errno == EPIPE || errno == ECONNRESET ? Fault::Closed : Fault::WriteFailed);
     }
+    // What the printer has acknowledged so far may leave standard input.
+    acknowledged();
+    return true;
+  }
+
+  bool wait_taken() override {
+    // Nothing tells when an acknowledgment comes: the count is looked at
+    // again after pauses that start short, so that a printer nearby is seen
+    // at once, and the wait ends after a millisecond or so without one, so
+    // that the caller can look for more of the job meanwhile.  A printer
+    // that acknowledges nothing for the whole timeout, over as many waits
+    // as that takes, has stopped.
+    std::uint64_t before = acknowledged();
+    if (before != waited_at_) {
+      waited_at_ = before;
+      waited_since_ = monotonic_ms();
+    }
+    for (long pause_ns = 20'000; pause_ns <= 1'000'000; pause_ns *= 2) {
+      if (before >= sent_ || acknowledged() != before) return true;
+      int error = 0;
+      socklen_t length = sizeof error;
+      if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return fail(Fault::Closed);
+      if (monotonic_ms() - waited_since_ >= std::int64_t{timeout_} * 1000) return fail(Fault::Stalled);
+      timespec pause{0, pause_ns};
+      ::nanosleep(&pause, nullptr);
+    }
     return true;
   }
 
@@ -129,6 +157,12 @@ class SocketPort final : public PrinterPort {
     int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
     if (fd < 0) return Fault::NoConnection;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
+    // Each block goes out as it is sent, not held back until the bytes
+    // before it are acknowledged: a printer that acknowledges late would
+    // otherwise hold back the job's tail, which stikprint keeps in standard
+    // input until it is acknowledged.
+    int at_once = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &at_once, sizeof at_once);
     Fault outcome = Fault::None;
     if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
       outcome = Fault::NoConnection;
@@ -175,6 +209,10 @@ class SocketPort final : public PrinterPort {
   int timeout_ = 0;
   std::uint64_t sent_ = 0;
   std::uint64_t taken_ = 0;
+  // The count the printer's acknowledgments stood at when it was first
+  // waited for, and since when.
+  std::uint64_t waited_at_ = ~std::uint64_t{0};
+  std::int64_t waited_since_ = 0;
   Fault fault_ = Fault::None;
 };
 

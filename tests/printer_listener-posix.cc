@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,6 +56,23 @@ Socket connect_to_loopback(int port) {
 bool ready(Socket socket, int milliseconds) {
   pollfd watched{static_cast<int>(socket), POLLIN, 0};
   return ::poll(&watched, 1, milliseconds) > 0;
+}
+
+std::string held(Socket socket) {
+  // The system takes more until the window it offered is full and nothing
+  // more arrives.
+  int count = -1;
+  for (int same = 0; same < 5;) {
+    int now = 0;
+    ::ioctl(static_cast<int>(socket), FIONREAD, &now);
+    same = now == count ? same + 1 : 0;
+    count = now;
+    ::poll(nullptr, 0, 20);
+  }
+  std::string bytes(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
+  long got = bytes.empty() ? 0 : ::recv(static_cast<int>(socket), bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
 }
 
 Socket accept_one(Socket listener) {

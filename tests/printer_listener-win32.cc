@@ -69,6 +69,22 @@ bool ready(Socket socket, int milliseconds) {
   return ::select(0, &readable, nullptr, nullptr, &wait) > 0;
 }
 
+std::string held(Socket socket) {
+  // The system takes more until the window it offered is full and nothing
+  // more arrives.
+  u_long count = 0;
+  for (int same = 0, last = -1; same < 5;) {
+    ::ioctlsocket(static_cast<SOCKET>(socket), FIONREAD, &count);
+    same = static_cast<int>(count) == last ? same + 1 : 0;
+    last = static_cast<int>(count);
+    ::Sleep(20);
+  }
+  std::string bytes(count, '\0');
+  int got = bytes.empty() ? 0 : ::recv(static_cast<SOCKET>(socket), bytes.data(), static_cast<int>(bytes.size()), MSG_PEEK);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
 Socket accept_one(Socket listener) {
   SOCKET fd = ::accept(static_cast<SOCKET>(listener), nullptr, nullptr);
   return fd == INVALID_SOCKET ? kNone : static_cast<Socket>(fd);

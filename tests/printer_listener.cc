@@ -43,15 +43,17 @@ void PrinterListener::serve() {
   connected_ = true;
   char block[1024];
   bool reading = manner_ != Manner::NeverRead;
+  bool taking_some = manner_ == Manner::TakeThenClose || manner_ == Manner::TakeHeldThenClose;
   while (reading && !stop_) {
+    if (taking_some && received_.size() == take_) break;
     if (!ready(client, 100)) continue;
     std::size_t want = sizeof block;
-    if (manner_ == Manner::TakeThenClose && take_ - received_.size() < want) want = take_ - received_.size();
+    if (taking_some && take_ - received_.size() < want) want = take_ - received_.size();
     long got = receive(client, block, want);
     if (got <= 0) break;
     received_.append(block, static_cast<std::size_t>(got));
-    if (manner_ == Manner::TakeThenClose && received_.size() == take_) break;
   }
+  if (manner_ == Manner::TakeHeldThenClose) received_ += held(client);
   if (manner_ == Manner::NeverRead || manner_ == Manner::NeverClose) {
     while (!stop_) ready(listener_, 100);
   }

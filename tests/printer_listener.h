@@ -26,6 +26,9 @@ int closed_port();
 Socket connect_to_loopback(int port);
 // Whether the socket has a connection or bytes to take within milliseconds.
 bool ready(Socket socket, int milliseconds);
+// The bytes the system holds for the socket, not yet read, once no more
+// arrive; they are looked at, not taken.
+std::string held(Socket socket);
 Socket accept_one(Socket listener);
 // What recv returns: the bytes taken, 0 at the end, below 0 on an error.
 long receive(Socket socket, char* data, std::size_t size);
@@ -37,6 +40,9 @@ class PrinterListener {
   enum class Manner {
     TakeAll,        // reads the job to its end, then closes
     TakeThenClose,  // reads take bytes, then closes with the rest unread
+    TakeHeldThenClose,  // reads take bytes, then counts what its system has
+                        // taken for it once no more arrives, as a printer's
+                        // own buffer would be, and closes with that unread
     NeverRead,      // takes the connection and reads nothing
     NeverClose,     // reads the job to its end and never closes
     NeverAnswer,    // leaves the connection unanswered: the backlog is full

@@ -2,8 +2,9 @@
 // taken up again from the label its log names: the two runs together print
 // every label of the list, and repeat only the label the reader had begun to
 // take (or, through a socket, what the network had not acknowledged), as the
-// README says.  Then a run stopped by a signal, and a run that waits for
-// another's log.
+// README says.  Then a run stopped by a signal, a run that waits for
+// another's log, and a list printer piped into stikprint to a printer that
+// stops part way.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,12 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "tests/printer_listener.h"
 #include "tests/run_program.h"
 #include "tests/support/texts.h"
 
@@ -19,6 +26,7 @@ namespace {
 
 std::string stiklist() { return program_path("STIKLIST", STIKLIST_BUILT); }
 std::string stikmerge() { return program_path("STIKMERGE", STIKMERGE_BUILT); }
+std::string stikprint() { return program_path("STIKPRINT", STIKPRINT_BUILT); }
 
 constexpr int kLabels = 20000;
 // Every label prints as four lines: three rows and a blank line.
@@ -282,6 +290,110 @@ TEST_F(ResumeTest, ARunThatWaitsForTheLogSaysSo) {
                             summary_of(scratch.read("stiklist.log").value_or(""), "stiklist.log"));
   EXPECT_EQ(waited.status, 0);
   EXPECT_TRUE(waited.out == whole.substr(start_of(19999)));
+}
+
+#endif
+
+// stiklist piped into stikprint, to a network printer that takes part of the
+// job and closes: stikprint ends with 255, and stiklist logs its output lost
+// and where to resume as for any lost pipe, since what stikprint had read
+// and the printer had not taken is left unread in the pipe.  The labels are
+// one line each, so that a resume point a few bytes late shows as a label
+// left out, and the list fills a pipe several times over.
+class PrinterPipelineTest : public ::testing::Test {
+ protected:
+  static constexpr int kPipelineLabels = 200000;
+
+  void SetUp() override {
+    std::string list;
+    for (int i = 1; i <= kPipelineLabels; ++i) list += "Resident " + std::to_string(i) + "\n";
+    scratch.write("list.lbl", list);
+    RunResult whole_run = run_program(stiklist(), list_args({}), scratch.dir(), stdout_to(scratch.path("whole.prn")));
+    ASSERT_EQ(whole_run.status, 0);
+    whole = scratch.read("whole.prn").value_or("");
+    for (std::size_t at = 0; at < whole.size(); at = whole.find("\r\n", at) + 2) starts.push_back(at);
+    ASSERT_EQ(starts.size(), static_cast<std::size_t>(kPipelineLabels));
+    starts.push_back(whole.size());
+  }
+
+  // stiklist's arguments for the list, one line a label and no blank
+  // line between, with more options before the file's name.
+  static std::vector<std::string> list_args(std::vector<std::string> more) {
+    std::vector<std::string> args = {"-L1", "-C20", "-B0"};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back("list.lbl");
+    return args;
+  }
+  // Where label number begins in the whole output; one past the last is
+  // its end.
+  std::size_t start_of(long long label) const { return starts[static_cast<std::size_t>(label - 1)]; }
+  // The first label that the first taken bytes do not hold whole.
+  long long first_not_whole(std::size_t taken) const {
+    long long label = 1;
+    while (label <= kPipelineLabels && start_of(label + 1) <= taken) ++label;
+    return label;
+  }
+
+  Scratch scratch;
+  std::string whole;
+  std::vector<std::size_t> starts;  // where each label begins in whole
+};
+
+#ifndef _WIN32
+
+// A count as stikprint reports it, thousands separated by commas.
+std::string grouped(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+TEST_F(PrinterPipelineTest, ResumesWithoutAGap) {
+  // Nothing but what the printer's buffer holds, a byte, a block and a bit,
+  // less than a pipe holds, more than that, and most of the list.
+  for (std::size_t take : {std::size_t{0}, std::size_t{1}, std::size_t{4101}, std::size_t{100000},
+                           std::size_t{1048583}, std::size_t{3000000}}) {
+    std::string route = "a printer that takes " + std::to_string(take) + " bytes";
+    PrinterListener printer(PrinterListener::Manner::TakeHeldThenClose, take);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    RunOptions into_pipe = with_output(Output::Descriptor);
+    into_pipe.stdout_fd = ends[1];
+    RunOptions from_pipe;
+    from_pipe.stdin_fd = ends[0];
+    Running list(stiklist(), list_args({}), scratch.dir(), into_pipe);
+    Running print(stikprint(), {"-T5", printer.destination()}, scratch.dir(), from_pipe);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    RunResult printed = print.wait();
+    RunResult listed = list.wait();
+    std::string received = printer.received();
+
+    // The printer got the job unchanged as far as it took it, and stikprint
+    // says how far that was.
+    ASSERT_LT(received.size(), whole.size()) << route;
+    EXPECT_TRUE(received == whole.substr(0, received.size())) << route;
+    EXPECT_EQ(printed.status, 255) << route;
+    const std::string report = " Printer closed the connection\r\n Printer took " + grouped(received.size()) + " of ";
+    EXPECT_TRUE(printed.err.starts_with(report) && printed.err.ends_with(" bytes\r\n")) << route << ": " << printed.err;
+    // stiklist lost its output, as it does when any pipe's reader goes.
+    EXPECT_EQ(listed.status, 255) << route;
+    EXPECT_EQ(listed.signal, 0) << route;
+    EXPECT_EQ(listed.err, "") << route;
+    std::string log = scratch.read("stiklist.log").value_or("");
+    long long label = resume_of(log);
+    EXPECT_EQ(log, parameters_entry(1, 20, 0) + kOutputLostEntry + resume_entry(label) + printed_entry(label - 1))
+        << route;
+    // Every label before the resume point is whole on the printer, and only
+    // the one it took part of is printed again.
+    ASSERT_GE(label, 1) << route;
+    EXPECT_LE(start_of(label), received.size()) << route << ": labels left out";
+    EXPECT_EQ(label, first_not_whole(received.size())) << route;
+    RunResult rest = run_program(stiklist(), list_args({"-F" + std::to_string(label)}), scratch.dir(),
+                                 stdout_to(scratch.path("rest.prn")));
+    EXPECT_EQ(rest.status, 0) << route;
+    EXPECT_TRUE(received.substr(0, start_of(label)) + scratch.read("rest.prn").value_or("") == whole) << route;
+  }
 }
 
 #endif

@@ -69,7 +69,8 @@ void set_limit(int resource, long long value) {
 [[noreturn]] void become_program(const char* executable, char* const* argv, const std::string& cwd,
                                  const RunOptions& options, int out_fd, int err_fd, int stdin_fd) {
   const char* in_path = options.stdin_path.empty() ? "/dev/null" : options.stdin_path.c_str();
-  int in = options.stdin_piped ? stdin_fd : ::open(in_path, O_RDONLY);
+  int in = options.stdin_fd >= 0 ? options.stdin_fd : options.stdin_piped ? stdin_fd : ::open(in_path, O_RDONLY);
+  if (options.output == Output::Descriptor) out_fd = options.stdout_fd;
   if (options.output == Output::File) {
     out_fd = ::open(options.stdout_path.c_str(), O_WRONLY | O_CREAT | (options.append ? O_APPEND : O_TRUNC), 0666);
   }

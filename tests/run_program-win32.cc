@@ -109,7 +109,8 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     : state_(new State) {
   if (options.raw_argv || options.stdin_closed || options.stdin_piped || options.output == Output::Closed || options.umask >= 0 ||
       options.unprivileged || options.nonblocking || options.file_size_limit >= 0 || options.descriptor_limit >= 0 ||
-      options.output == Output::Socket || options.take != std::string::npos) {
+      options.output == Output::Socket || options.output == Output::Descriptor || options.stdin_fd >= 0 ||
+      options.take != std::string::npos) {
     throw std::runtime_error("raw argument vectors, closed descriptors and users need a POSIX system");
   }
   std::string command_line = quote_argument(program);

@@ -44,6 +44,9 @@ enum class Output {
   Stalled,      // a pipe that nobody reads until the program is waited for
   Socket,       // a TCP connection on the loopback to a peer that reads as a
                 // pipe's reader does, kept for RunResult::out (POSIX only)
+  Descriptor,   // to RunOptions::stdout_fd, a descriptor the test holds, such
+                // as the writing end of a pipe into another program (POSIX
+                // only)
 };
 
 struct RunOptions {
@@ -74,6 +77,12 @@ struct RunOptions {
   // stdin_piped is set; at most 64 KiB (POSIX only).
   bool stdin_piped = false;
   std::string stdin_bytes;
+  // Standard input from this descriptor the test holds, when it is not -1,
+  // such as the reading end of a pipe from another program (POSIX only).
+  // The test closes its own copies once both programs are started.
+  int stdin_fd = -1;
+  // Output::Descriptor: the descriptor standard output writes.
+  int stdout_fd = -1;
   // Pass argv exactly, argument zero included, instead of the program path
   // followed by args (POSIX only).
   bool raw_argv = false;
