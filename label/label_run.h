@@ -84,9 +84,12 @@ class LabelRun {
   ByteSource* data() { return data_; }
 
  private:
-  // What opening the label file and the data file came to: the label file,
-  // and the name of a file that could not be opened with why, or nullptr.
+  // What opening the label file and the data file came to: whether both
+  // were opened (so that the label file is, whatever the names given), the
+  // label file, and the name of a file that could not be opened with why,
+  // or nullptr.
   struct Opened {
+    bool all;
     ByteSource* label_file;
     const char* unopened;
     const char* reason;
