@@ -124,7 +124,7 @@ struct Case {
   std::string list;
   std::string out;
   std::string log;
-  std::string err = "";  // the summary of the log's entries about labels
+  std::string err{};  // the summary of the log's entries about labels; a case may leave it out
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
