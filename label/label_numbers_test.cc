@@ -48,8 +48,10 @@ const std::string kNoRoomEntry = " No room for the label number\r\n";
 // row is left as it was and the log says so.  The top row is never touched.
 void expect_bottom_row_numbered(std::size_t columns, long long number, std::size_t width, bool verbatim) {
   const std::size_t digits = std::to_string(number).size();
-  std::string text(width, 'x');
-  NumberRig rig(columns, width == 0 && !verbatim ? "" : (verbatim ? "\"" : "") + text + "\n", number);
+  // A centred row of no characters is no row at all.
+  std::string bottom;
+  if (verbatim || width > 0) bottom = (verbatim ? "\"" : "") + std::string(width, 'x') + "\n";
+  NumberRig rig(columns, bottom, number);
   std::string laid(rig.rig->image.rows()[1].text);
   std::vector<std::string> rows = rig.numbered();
   ASSERT_EQ(rows.size(), 2U);

@@ -14,11 +14,11 @@ namespace {
 struct LogRig {
   LogRig() { log.log_parameters(LabelSettings{5, 20, 1, 1}); }
   std::string summary() const {
-    MemorySink sink;
-    auto messages = std::make_unique<TextOutput>(sink);
+    MemorySink summary_sink;
+    auto messages = std::make_unique<TextOutput>(summary_sink);
     put_log_summary(*messages, log, "stikmerge.log");
     messages->finish();
-    return sink.bytes;
+    return summary_sink.bytes;
   }
   MemorySink sink;
   TextOutput out{sink};

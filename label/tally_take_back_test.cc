@@ -3,6 +3,7 @@
 // so the resume point is never past the first label it did not take whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ class LaggingPipe final : public ByteSink {
   bool gone() const { return taken >= stop_at; }
   // The reader takes a little at a time, as far as it goes.
   void take_more() {
-    std::size_t more = bytes.size() - taken < 100 ? bytes.size() - taken : 100;
-    taken = stop_at - taken < more ? stop_at : taken + more;
+    const std::size_t more = std::min<std::size_t>(bytes.size() - taken, 100);
+    taken = std::min(stop_at, taken + more);
   }
 };
 
