@@ -85,9 +85,10 @@ class LabelRun {
 
  private:
   // What opening the label file and the data file came to: whether both
-  // were opened (so that the label file is, whatever the names given), the
-  // label file, and the name of a file that could not be opened with why,
-  // or nullptr.
+  // were opened, the label file, and the name of a file that could not be
+  // opened with why, or nullptr.  begin goes by all, which says by itself
+  // that the label file is open, rather than by a name that a plan might
+  // leave out.
   struct Opened {
     bool all;
     ByteSource* label_file;
