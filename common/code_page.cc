@@ -168,7 +168,7 @@ class PageWriter {
     std::memcpy(out_.data() + last_start_, print.data(), print.size());
     done_.produced = last_start_ + print.size();
     if (last_marked_) --done_.marked;
-    if (marked) marks_[done_.marked++] = {last_start_, composed, false, print.size()};
+    if (marked) marks_[done_.marked++] = {last_start_, print.size(), composed, false};
     last_ = composed;
     last_marked_ = marked;
     done_.consumed += length;
@@ -191,7 +191,7 @@ class PageWriter {
     if (print.size() > out_.size() - o) return stop(ConversionStop::OutputFull);
     if (marked && done_.marked == marks_.size()) return stop(ConversionStop::MarksFull);
     if (marked) {
-      marks_[done_.marked++] = {o, valid ? c.code_point : bytes, !valid, print.size(), valid ? std::uint8_t{0} : c.length};
+      marks_[done_.marked++] = {o, print.size(), valid ? c.code_point : bytes, !valid, valid ? std::uint8_t{0} : c.length};
     }
     std::memcpy(out_.data() + o, print.data(), print.size());
     // A mark that printed as nothing ends what the marks after it may

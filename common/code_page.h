@@ -56,14 +56,15 @@ bool is_letter(char32_t code_point);
 
 // A character that the page lacks, or an invalid sequence, and what was
 // printed in its place: the printed bytes of the output from position (its
-// nearest letters, "?" where it has none, or none at all).
+// nearest letters, "?" where it has none, or none at all).  The place in
+// the output comes first, then what stood there in the text.
 struct ConversionMark {
   std::size_t position;  // where what was printed in its place begins in the output
+  std::size_t printed;   // how many bytes were printed in its place
   // The character, or for an invalid sequence its bytes, the first in the
   // highest place.
   char32_t code_point;
   bool invalid;  // an invalid sequence: code_point is its bytes
-  std::size_t printed;  // how many bytes were printed in its place
   std::uint8_t invalid_bytes = 0;  // how many bytes the invalid sequence has
 };
 

@@ -236,7 +236,7 @@ std::string spell(const Converted& done) { return spell(done.out, done.marks); }
 Converted convert(std::int32_t number, std::string_view text, std::size_t out_size = 256,
                   std::size_t max_marks = 16) {
   constexpr std::size_t kGuard = 8;
-  constexpr ConversionMark kUntouched{12345, 0x5A5A, true, 777};
+  constexpr ConversionMark kUntouched{12345, 777, 0x5A5A, true};
   std::vector<char> out(out_size + kGuard, '#');
   std::vector<ConversionMark> marks(max_marks + kGuard, kUntouched);
   Converted done;

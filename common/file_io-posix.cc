@@ -34,10 +34,10 @@ constexpr int kPipeSize = 1 << 20;
 long long unread_count(int fd, bool lost) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return -1;
-  int count = 0;
   if (S_ISFIFO(info.st_mode)) {
     // A pipe keeps its unread bytes after its reader has gone.
 #ifdef FIONREAD
+    int count = 0;
     if (::ioctl(fd, FIONREAD, &count) == 0) return count;
 #endif
     return -1;
@@ -51,9 +51,11 @@ long long unread_count(int fd, bool lost) {
     return -1;
   }
 #if defined(SIOCOUTQ)
+  int count = 0;
   if (::ioctl(fd, SIOCOUTQ, &count) == 0) return count;
 #elif defined(__linux__) && defined(TIOCOUTQ)
   // Linux's SIOCOUTQ, which only its kernel headers name.
+  int count = 0;
   if (::ioctl(fd, TIOCOUTQ, &count) == 0) return count;
 #endif
   return -1;

@@ -32,6 +32,6 @@ void catch_stop_signals() { ::SetConsoleCtrlHandler(note_stop, TRUE); }
 int stop_signal() { return static_cast<int>(caught); }
 
 int end_as_stopped(int status) {
-  if (caught == 0) return status;
-  ::ExitProcess(kEndedByControlC);
+  if (caught != 0) ::ExitProcess(kEndedByControlC);
+  return status;
 }

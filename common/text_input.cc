@@ -122,6 +122,41 @@ int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
   }
 }
 
+// A block's newlines are marked on its first skip, from the word that
+// next_ is in then: the marks serve every later skip in the block, which
+// starts further on.
+void TextInput::mark_block_newlines() {
+  if (newlines_from_ != kNoMarks && next_ / 64 >= newlines_from_) return;
+  newlines_from_ = next_ / 64;
+  mark_newlines(buffer_ + newlines_from_ * 64, end_ - newlines_from_ * 64, newlines_ + newlines_from_);
+}
+
+// The marks are taken a word at a time, the lowest bit first, so that each
+// newline costs one step however far it lies from the last.
+std::size_t TextInput::next_marked_newline(NewlineScan& scan) const {
+  while (scan.bits == 0) {
+    scan.word_start += 64;
+    if (scan.word_start >= end_) return kNowhere;
+    scan.bits = newlines_[scan.word_start / 64];
+  }
+  const std::size_t newline = scan.word_start + static_cast<std::size_t>(std::countr_zero(scan.bits));
+  scan.bits &= scan.bits - 1;
+  return newline;
+}
+
+// In pieces, a line longer than longest is passed over a piece of kept
+// characters at a time, for as long as each piece begins with a character
+// that skip marks: the skipping stops inside it at the first piece that
+// does not, or passes over it whole when every piece does.
+std::size_t TextInput::piece_skipping_stops_at(const std::array<bool, 256>& skip, std::size_t at,
+                                               std::size_t length, std::size_t kept, std::size_t longest) const {
+  if (length <= longest) return kNowhere;
+  const std::size_t newline = at + length;
+  std::size_t piece = at + kept;
+  while (skip[static_cast<unsigned char>(buffer_[piece])] && newline - piece > longest) piece += kept;
+  return skip[static_cast<unsigned char>(buffer_[piece])] ? kNowhere : piece;
+}
+
 // A file of comments is mostly short lines, where a search for each line's
 // end would cost more than the line: the newlines of the block are marked
 // in one pass, and each line is passed over by looking up its first byte.
@@ -132,10 +167,7 @@ bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t
   const bool whole = long_lines_ == LongLines::Whole;
   const std::size_t kept = size - 1;  // the characters a line can keep
   if (!at_line_start_ || (!whole && kept == 0)) return false;
-  if (newlines_from_ == kNoMarks || next_ / 64 < newlines_from_) {
-    newlines_from_ = next_ / 64;
-    mark_newlines(buffer_ + newlines_from_ * 64, end_ - newlines_from_ * 64, newlines_ + newlines_from_);
-  }
+  mark_block_newlines();
   // The longest line, before its newline, that is passed over here.
   const std::size_t longest = whole ? SIZE_MAX : kept - 1;
   std::size_t limit = carriage_return_;  // the lines end before it, or with a CR LF there
@@ -143,41 +175,22 @@ bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t
   std::uint64_t lines = 0;
   std::size_t last_length = 0;  // of the last line passed over
   bool in_line = false;         // the skipping stopped inside a line
-  std::size_t word = at / 64;
-  std::size_t word_start = word * 64;
-  std::uint64_t bits = newlines_[word] & (~std::uint64_t{0} << (at % 64));
+  NewlineScan scan{at / 64 * 64, newlines_[at / 64] & (~std::uint64_t{0} << (at % 64))};
   for (;;) {
-    while (bits == 0) {
-      word_start += 64;
-      if (word_start >= end_) break;
-      bits = newlines_[word_start / 64];
-    }
-    if (bits == 0) break;
-    const std::size_t newline = word_start + static_cast<std::size_t>(std::countr_zero(bits));
-    bits &= bits - 1;
-    std::size_t length = newline - at;  // the characters before the newline
+    const std::size_t newline = next_marked_newline(scan);
+    if (newline == kNowhere) break;
     // A carriage return just before the newline is dropped, as everywhere;
-    // one within the line is left to take_line.
+    // one within the line is left to take_line, as is one after a line
+    // that is to be passed over in pieces.
     const bool crlf = newline > limit;
-    if (crlf) {
-      if (newline != limit + 1) break;
-      --length;
-    }
-    if (length > longest) {
-      // In pieces, a longer line is passed over a piece of kept characters
-      // at a time, for as long as each piece begins with a character that
-      // skip marks; a carriage return within it is left to take_line.
-      if (crlf) break;
-      std::size_t piece = at + kept;
-      while (skip[static_cast<unsigned char>(buffer_[piece])] && newline - piece > longest) piece += kept;
-      if (!skip[static_cast<unsigned char>(buffer_[piece])]) {
-        // The skipping stops inside the line, at the piece that begins with
-        // a character skip does not mark.
-        at = piece;
-        ++lines;
-        in_line = true;
-        break;
-      }
+    const std::size_t length = newline - at - (crlf ? 1U : 0U);  // the characters before the newline
+    if (crlf && (newline != limit + 1 || length > longest)) break;
+    const std::size_t stop = piece_skipping_stops_at(skip, at, length, kept, longest);
+    if (stop != kNowhere) {
+      at = stop;
+      ++lines;
+      in_line = true;
+      break;
     }
     last_length = length;
     ++lines;

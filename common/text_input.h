@@ -103,6 +103,26 @@ class TextInput final : public LineSource {
   // not mark; returns false, having passed over none, when the line at
   // next_ is not one of them.
   bool skip_marked_lines(const std::array<bool, 256>& skip, std::size_t size);
+  // Marks the newlines of the block for skip_marked_lines, unless they are
+  // marked already from where next_ stands or before.
+  void mark_block_newlines();
+  // Where skip_marked_lines stands in the marks: the first byte of the word
+  // it is in, and that word's marks not yet taken.
+  struct NewlineScan {
+    std::size_t word_start;
+    std::uint64_t bits;
+  };
+  // Takes the next newline from scan and returns its place in the buffer,
+  // or kNowhere when the block holds no more.
+  std::size_t next_marked_newline(NewlineScan& scan) const;
+  // Where passing over the line at at, of length characters before its
+  // newline (and no carriage return), stops inside it: the first piece of
+  // kept characters that skip does not mark; kNowhere when the line is
+  // passed over whole, as one no longer than longest is.
+  std::size_t piece_skipping_stops_at(const std::array<bool, 256>& skip, std::size_t at, std::size_t length,
+                                      std::size_t kept, std::size_t longest) const;
+  // No place in the buffer: what the two above give when there is none.
+  static constexpr std::size_t kNowhere = SIZE_MAX;
 
   // A bit for each byte of the buffer that is a newline (bit i % 64 of word
   // i / 64), found on the first skip in a block, from the word that next_

@@ -274,6 +274,37 @@ TEST(TextInputTest, ReadLineViewCopiesOnlyWhatItMust) {
   for (bool copied : {true, false, false, true, false}) EXPECT_EQ(in_line(in.read_line_view(line, sizeof line)), copied);
 }
 
+// Skips with skip_lines, reads a line, and again, to the end of text, and
+// checks at each step that it lands where passing over the lines one at a
+// time with peek and skip_line does, with the same line number and cut.
+void expect_skipping_agrees(const std::string& text, LongLines long_lines, std::size_t size, std::size_t chunk,
+                            const std::array<bool, 256>& skip) {
+  MemorySource run_source(text, chunk);
+  TextInput run;
+  run.attach(run_source, long_lines);
+  MemorySource one_source(text, chunk);
+  TextInput one;
+  one.attach(one_source, long_lines);
+  std::string where = "text of " + std::to_string(text.size()) + " bytes, size " + std::to_string(size) +
+                      ", chunk " + std::to_string(chunk) + (long_lines == LongLines::Whole ? ", whole" : "");
+  char line[200];
+  for (int step = 0; step < 1000; ++step) {
+    int stop = run.skip_lines(skip, size);
+    int expected = one.peek();
+    while (expected >= 0 && skip[static_cast<std::size_t>(expected)]) {
+      one.skip_line(size);
+      expected = one.peek();
+    }
+    ASSERT_EQ(stop, expected) << where << ", step " << step;
+    ASSERT_EQ(run.line_number(), one.line_number()) << where << ", step " << step;
+    ASSERT_EQ(run.line_cut(), one.line_cut()) << where << ", step " << step;
+    std::size_t length = run.read_line(line, size);
+    std::string read(line, length);
+    ASSERT_EQ(read, std::string(line, one.read_line(line, size))) << where << ", step " << step;
+    if (length == 0) break;
+  }
+}
+
 // skip_lines passes over a run of lines in one go, from marks of the
 // newlines in the block; it must land where passing over them one at a time
 // with peek and skip_line does, with the same line number and cut, whatever
@@ -318,31 +349,7 @@ TEST(TextInputTest, SkippingARunOfLinesAgreesWithSkippingThemOneByOne) {
       for (std::size_t size : {std::size_t{16}, std::size_t{200}}) {
         for (std::size_t chunk : {std::size_t{5}, std::size_t{64}, TextInput::kBlockSize}) {
           for (const std::array<bool, 256>* skip : {&comments, &all_but_q}) {
-            MemorySource run_source(text, chunk);
-            TextInput run;
-            run.attach(run_source, long_lines);
-            MemorySource one_source(text, chunk);
-            TextInput one;
-            one.attach(one_source, long_lines);
-            std::string where = "text of " + std::to_string(text.size()) + " bytes, size " + std::to_string(size) +
-                                ", chunk " + std::to_string(chunk) + (long_lines == LongLines::Whole ? ", whole" : "");
-            char line[200];
-            // Skip, read a line, and again, to the end.
-            for (int step = 0; step < 1000; ++step) {
-              int stop = run.skip_lines(*skip, size);
-              int expected = one.peek();
-              while (expected >= 0 && (*skip)[static_cast<std::size_t>(expected)]) {
-                one.skip_line(size);
-                expected = one.peek();
-              }
-              ASSERT_EQ(stop, expected) << where << ", step " << step;
-              ASSERT_EQ(run.line_number(), one.line_number()) << where << ", step " << step;
-              ASSERT_EQ(run.line_cut(), one.line_cut()) << where << ", step " << step;
-              std::size_t length = run.read_line(line, size);
-              std::string read(line, length);
-              ASSERT_EQ(read, std::string(line, one.read_line(line, size))) << where << ", step " << step;
-              if (length == 0) break;
-            }
+            ASSERT_NO_FATAL_FAILURE(expect_skipping_agrees(text, long_lines, size, chunk, *skip));
           }
         }
       }

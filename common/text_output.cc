@@ -126,6 +126,9 @@ void TextOutput::put_repeated(std::string_view text, std::uint64_t count) {
   }
   // One copy, then as many more as fit, copied from it; then the block goes.
   std::size_t size = expand_newlines(text, buffer_ + used_);
+  // A copy is no shorter than its text, which is not empty: the divisions
+  // by its size that follow rely on that, and this says so.
+  if (size == 0) return;
   used_ += size;
   count -= 1 + repeat_last(size, count - 1);
   if (count == 0) return;

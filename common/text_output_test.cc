@@ -89,7 +89,7 @@ TEST(TextOutputTest, CommittedBytesRepeatAsRepeatedPuts) {
         plain->put_raw(prefix);
         char* room = laid->reserve(unit.size());
         ASSERT_NE(room, nullptr);
-        std::memcpy(room, unit.data(), unit.size());
+        std::copy_n(unit.data(), unit.size(), room);
         laid->commit(unit.size());
         laid->repeat_committed(unit.size(), count - 1);
         for (std::uint64_t i = 0; i < count; ++i) plain->put_raw(unit);
@@ -149,7 +149,7 @@ TEST(TextOutputTest, RawBytesAndReservedRoomGoOutAsWritten) {
   // Room that is there is used in place; room that is not sends the block.
   char* room = out->reserve(5);
   ASSERT_NE(room, nullptr);
-  std::memcpy(room, "xy\r\n", 4);
+  std::copy_n("xy\r\n", 4, room);
   out->commit(4);
   EXPECT_EQ(sink.writes, 1);
   room = out->reserve(TextOutput::kBlockSize);

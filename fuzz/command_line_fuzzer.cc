@@ -77,6 +77,47 @@ bool written_as_number(const std::string& text) {
   return true;
 }
 
+// An across or gap option (-A, -G): stikrep has no such option, and fails;
+// stikgrid takes the list printers', a count across of 1 to 8 and a gap of
+// 0 or more, written as a number.
+void scan_grid_option(Reference& r, const std::string& w, char letter) {
+  r.rep_failed = true;
+  r.rep_message.clear();
+  std::string text = w.substr(2);
+  std::int16_t value = option_number(text.c_str());
+  bool across = letter == 'A' || letter == 'a';
+  (across ? r.across : r.gap) = value;
+  r.across_given = true;
+  if (!written_as_number(text) || (across ? value < 1 || value > 8 : value < 0)) r.grid_good = false;
+}
+
+// An option of the label's settings, or one neither program knows: a value
+// both take, which each refuses by its own rules; stikrep says why in the
+// last refusal's message.
+void scan_setting(Reference& r, const std::string& w, char letter) {
+  std::int16_t* rep_field = field_of(r.rep, letter);
+  std::int16_t* grid_field = field_of(r.grid, letter);
+  if (rep_field == nullptr) {
+    r.rep_failed = true;
+    r.rep_message.clear();
+    r.grid_good = false;
+    return;
+  }
+  check_number(w.c_str() + 2);
+  std::int16_t value = option_number(w.c_str() + 2);
+  *rep_field = value;
+  *grid_field = value;
+  if (value == 0) r.grid_good = false;
+  const char* refused = nullptr;
+  if (rep_field == &r.rep.columns && value > MAX_COLUMNS) refused = " Max Columns Exceeded";
+  if (rep_field == &r.rep.lines && value > MAX_LINES) refused = " Max Lines Exceeded";
+  if (rep_field == &r.rep.label_count && value == 0) refused = " Label Count is Zero";
+  if (refused != nullptr) {
+    r.rep_failed = true;
+    r.rep_message = refused;
+  }
+}
+
 // The scans as the programs' users are told them: in stikrep the last
 // failure wins; in stikgrid any failure sticks.
 Reference scan_reference(const std::vector<std::string>& words) {
@@ -89,37 +130,9 @@ Reference scan_reference(const std::vector<std::string>& words) {
     }
     char letter = w.size() > 1 ? w[1] : '\0';
     if (letter == 'A' || letter == 'a' || letter == 'G' || letter == 'g') {
-      // stikrep has no such option; stikgrid takes the list printers'.
-      r.rep_failed = true;
-      r.rep_message.clear();
-      std::string text = w.substr(2);
-      std::int16_t value = option_number(text.c_str());
-      bool across = letter == 'A' || letter == 'a';
-      (across ? r.across : r.gap) = value;
-      r.across_given = true;
-      if (!written_as_number(text) || (across ? value < 1 || value > 8 : value < 0)) r.grid_good = false;
-      continue;
-    }
-    std::int16_t* rep_field = field_of(r.rep, letter);
-    std::int16_t* grid_field = field_of(r.grid, letter);
-    if (rep_field == nullptr) {
-      r.rep_failed = true;
-      r.rep_message.clear();
-      r.grid_good = false;
-      continue;
-    }
-    check_number(w.c_str() + 2);
-    std::int16_t value = option_number(w.c_str() + 2);
-    *rep_field = value;
-    *grid_field = value;
-    if (value == 0) r.grid_good = false;
-    const char* refused = nullptr;
-    if (rep_field == &r.rep.columns && value > MAX_COLUMNS) refused = " Max Columns Exceeded";
-    if (rep_field == &r.rep.lines && value > MAX_LINES) refused = " Max Lines Exceeded";
-    if (rep_field == &r.rep.label_count && value == 0) refused = " Label Count is Zero";
-    if (refused != nullptr) {
-      r.rep_failed = true;
-      r.rep_message = refused;
+      scan_grid_option(r, w, letter);
+    } else {
+      scan_setting(r, w, letter);
     }
   }
   // Labels across and their gaps must fit the widest line.

@@ -141,7 +141,7 @@ void print_across(LabelPrinter& printer, const LabelImage& image, const LabelSet
   int across = 1 + static_cast<int>(chunk % 10);
   std::size_t gap = chunk % 7;
   printer.start(*out, &*log, StockLayout{held_geometry(settings), across, gap});
-  std::int16_t copies = settings.label_count > 0 ? static_cast<std::int16_t>(settings.label_count % 17) : 0;
+  auto copies = static_cast<std::int16_t>(settings.label_count > 0 ? settings.label_count % 17 : 0);
   printer.print(image.rows(), image.label_empty(), copies, 2);
   printer.finish(0);
   check(out->finish(), "a write to memory failed");

@@ -214,6 +214,29 @@ class ReferenceReader {
   unsigned kinds_ = 0;
 };
 
+// The bytes of the UTF-8 character that lead begins, by the ranges the
+// encoding allows a first byte; 0 for a byte that begins none.
+std::size_t announced_by(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether next may stand k bytes after lead in a UTF-8 character: a
+// continuation byte, in the narrower range that some lead bytes allow the
+// byte after them, so that no sequence is overlong, a surrogate or beyond
+// U+10FFFF.
+bool continues(unsigned char lead, std::size_t k, unsigned char next) {
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (k == 1 && lead == 0xE0) low = 0xA0;
+  if (k == 1 && lead == 0xED) high = 0x9F;
+  if (k == 1 && lead == 0xF0) low = 0x90;
+  if (k == 1 && lead == 0xF4) high = 0x8F;
+  return next >= low && next <= high;
+}
+
 // The length of text cut to length bytes, without a UTF-8 character it
 // leaves in part: a lead byte at the end that announces more bytes than
 // follow it, each of those that do follow in the range the sequence allows
@@ -223,30 +246,15 @@ std::size_t whole_characters(std::string_view text, std::size_t length) {
   for (std::size_t back = 1; back <= 3 && back <= length; ++back) {
     auto lead = static_cast<unsigned char>(text[length - back]);
     if ((lead & 0xC0) == 0x80) continue;
-    std::size_t announced = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                          : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (announced <= back) return length;
+    if (announced_by(lead) <= back) return length;
     for (std::size_t k = 1; k < back; ++k) {
-      auto next = static_cast<unsigned char>(text[length - back + k]);
-      unsigned char low = 0x80;
-      unsigned char high = 0xBF;
-      if (k == 1 && lead == 0xE0) low = 0xA0;
-      if (k == 1 && lead == 0xED) high = 0x9F;
-      if (k == 1 && lead == 0xF0) low = 0x90;
-      if (k == 1 && lead == 0xF4) high = 0x8F;
-      if (next < low || next > high) return length;
+      if (!continues(lead, k, static_cast<unsigned char>(text[length - back + k]))) return length;
     }
     return length - back;
   }
   return length;
 }
 
-// Checks one record as read against the reference's fields: the number of
-// fields, and each field whole or, where the limits cut it, as much of it as
-// they keep, taken field by field until the record's room runs out (a field
-// cut never ends inside a UTF-8 character, and once the room has run out
-// nothing more is kept).  wanted, when not empty, marks the fields kept; the
-// others are passed over, empty and never cut.
 // What the limits keep of a field of whole bytes, with room bytes left of
 // its record (and none once full): the bytes kept, whether it is cut, and
 // whether by the record.
@@ -266,6 +274,12 @@ KeptField kept_of(const std::string& whole, std::size_t room, bool full) {
   return KeptField{cut ? whole_characters(whole, keep) : keep, cut, by_record};
 }
 
+// Checks one record as read against the reference's fields: the number of
+// fields, and each field whole or, where the limits cut it, as much of it as
+// they keep, taken field by field until the record's room runs out (a field
+// cut never ends inside a UTF-8 character, and once the room has run out
+// nothing more is kept).  wanted, when not empty, marks the fields kept; the
+// others are passed over, empty and never cut.
 void check_record(const CsvRecord& got, const std::vector<std::string>& fields, std::size_t kept_fields,
                   const std::vector<bool>& wanted = {}) {
   check(got.fields_read() == fields.size(), "number of fields read");
@@ -389,6 +403,39 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(from, to - from));
 }
 
+// The digits that a number field {#n} pads the label's number to: those
+// that n gives, leading zeros and all, at most a row's bytes.
+std::size_t padded_digits(const std::string& name) {
+  std::string written = name.substr(1);
+  written.erase(0, written.find_first_not_of('0') == std::string::npos ? written.size()
+                                                                        : written.find_first_not_of('0'));
+  std::size_t digits = written.size() > 3 ? TemplateRow::kMaxBytes : (written.empty() ? 0 : std::stoul(written));
+  return digits > TemplateRow::kMaxBytes ? TemplateRow::kMaxBytes : digits;
+}
+
+// The field whose brace stands at open, up to the close brace it needs,
+// whose place goes in close: its part follows the text before it (literal,
+// which is then emptied), or the error the row has there.
+TemplateError reference_field(std::string_view row, std::size_t open, std::size_t& close, std::string& literal,
+                              std::vector<ReferencePart>& parts) {
+  close = open + 1;
+  while (close < row.size() && row[close] != '{' && row[close] != '}') ++close;
+  if (close == row.size() || row[close] == '{') return TemplateError{TemplateErrorKind::UnclosedBrace, open, {}};
+  std::string name = trimmed(row.substr(open + 1, close - open - 1));
+  if (name.empty()) return TemplateError{TemplateErrorKind::EmptyName, open, {}};
+  if (!literal.empty()) parts.push_back(ReferencePart{false, literal, 0});
+  literal.clear();
+  if (name[0] == '#' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+    parts.push_back(ReferencePart{false, "", open, true, padded_digits(name)});
+  } else {
+    parts.push_back(ReferencePart{true, name, open});
+  }
+  return TemplateError{};
+}
+
+// The template row's parts as the manual tells them: a doubled brace is
+// the brace itself, a single one begins or ends a field, and the rest is
+// text.
 TemplateError reference_parse(std::string_view row, std::vector<ReferencePart>& parts) {
   if (row.size() > TemplateRow::kMaxBytes) return TemplateError{TemplateErrorKind::TooLong, TemplateRow::kMaxBytes, {}};
   std::string literal;
@@ -400,24 +447,9 @@ TemplateError reference_parse(std::string_view row, std::vector<ReferencePart>& 
     } else if (c == '}') {
       return TemplateError{TemplateErrorKind::StrayCloseBrace, i, {}};
     } else if (c == '{') {
-      std::size_t close = i + 1;
-      while (close < row.size() && row[close] != '{' && row[close] != '}') ++close;
-      if (close == row.size() || row[close] == '{') return TemplateError{TemplateErrorKind::UnclosedBrace, i, {}};
-      std::string name = trimmed(row.substr(i + 1, close - i - 1));
-      if (name.empty()) return TemplateError{TemplateErrorKind::EmptyName, i, {}};
-      if (!literal.empty()) parts.push_back(ReferencePart{false, literal, 0});
-      literal.clear();
-      if (name[0] == '#' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
-        // Padded to the digits written, at most a row's bytes.
-        std::string written = name.substr(1);
-        written.erase(0, written.find_first_not_of('0') == std::string::npos ? written.size()
-                                                                              : written.find_first_not_of('0'));
-        std::size_t digits = written.size() > 3 ? TemplateRow::kMaxBytes : (written.empty() ? 0 : std::stoul(written));
-        if (digits > TemplateRow::kMaxBytes) digits = TemplateRow::kMaxBytes;
-        parts.push_back(ReferencePart{false, "", i, true, digits});
-      } else {
-        parts.push_back(ReferencePart{true, name, i});
-      }
+      std::size_t close = 0;
+      TemplateError error = reference_field(row, i, close, literal, parts);
+      if (!error.ok()) return error;
       i = close;
     } else {
       literal += c;
@@ -525,11 +557,11 @@ void run_whole(std::uint8_t choice, std::string_view template_text, const std::s
   out.emplace(*out_sink);
   messages.emplace(*message_sink);
   std::string across = "-A" + std::to_string(1 + choice % 3);
-  std::string page = "-E" + std::to_string(choice & 4U ? code_page_numbers()[choice % 6] : 0);
+  std::string page = "-E" + std::to_string((choice & 4U) != 0 ? code_page_numbers()[choice % 6] : 0);
   std::string lines = "-L" + std::to_string(choice >> 4U);
   // Each label numbered on the stock, or the list cut short after its
   // second label.
-  const char* numbers = choice & 8U ? "-K" : "-T2";
+  const char* numbers = (choice & 8U) != 0 ? "-K" : "-T2";
   const char* args[] = {"stikmerge", across.c_str(), page.c_str(), lines.c_str(), "-C20", "-N2", numbers, "t.lbl", "d.csv"};
   CommandLine command = scan_command_line(9, args, stikmerge::kProgram.command_line);
   check(command.runnable, "the fuzzer's own command line refused");

@@ -57,6 +57,7 @@ std::unique_ptr<Rig> rig(std::string file, std::int32_t page = 850, std::size_t 
 
 std::vector<std::string> texts(const std::vector<KeptRow>& rows) {
   std::vector<std::string> all;
+  all.reserve(rows.size());
   for (const KeptRow& row : rows) all.push_back(row.text);
   return all;
 }

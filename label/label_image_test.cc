@@ -141,7 +141,7 @@ TEST(LabelImageTest, TheLargestCopyIsPrintedWhole) {
   }
   EXPECT_EQ(rig->print(), 3);
   std::string copy = repeat(MAX_LINES, std::string(MAX_COLUMNS, '#') + "\r\n") + repeat(INT16_MAX, "\r\n");
-  ASSERT_EQ(copy.size(), MAX_LINES * (MAX_COLUMNS + 2) + 2 * kMaxBlanks);
+  ASSERT_EQ(copy.size(), static_cast<std::size_t>(MAX_LINES) * (MAX_COLUMNS + 2) + 2 * kMaxBlanks);
   std::string printed = rig->printed();
   ASSERT_EQ(printed.size(), 3 * copy.size());
   EXPECT_TRUE(printed == copy + copy + copy);

@@ -41,34 +41,41 @@ struct NumberRig {
 
 const std::string kNoRoomEntry = " No room for the label number\r\n";
 
-// Bottom rows of every width up to the label's: the number goes where the
-// row's text leaves room for it and a blank before it, and then the row is
-// its laid-out text, blanks and the number ending at the last column; else
-// the row is left as it was and the log says so.  The top row is never
-// touched.
+// The bottom row of a label of columns, width characters wide, centred or
+// verbatim, numbered with number: the number goes where the row's text
+// leaves room for it and a blank before it, and then the row is its
+// laid-out text, blanks and the number ending at the last column; else the
+// row is left as it was and the log says so.  The top row is never touched.
+void expect_bottom_row_numbered(std::size_t columns, long long number, std::size_t width, bool verbatim) {
+  const std::size_t digits = std::to_string(number).size();
+  // A centred row of no characters is no row at all.
+  std::string bottom;
+  if (verbatim || width > 0) bottom = (verbatim ? "\"" : "") + std::string(width, 'x') + "\n";
+  NumberRig rig(columns, bottom, number);
+  std::string laid(rig.rig->image.rows()[1].text);
+  std::vector<std::string> rows = rig.numbered();
+  ASSERT_EQ(rows.size(), 2U);
+  std::string where = std::to_string(number) + (verbatim ? " verbatim " : " centred ") + std::to_string(width);
+  EXPECT_EQ(rows[0], rig.rig->image.rows()[0].text) << where;
+  if (laid.size() + 1 + digits <= columns) {
+    EXPECT_EQ(rows[1], laid + std::string(columns - laid.size() - digits, ' ') + std::to_string(number)) << where;
+    EXPECT_EQ(rig.logged(), "") << where;
+  } else {
+    EXPECT_EQ(rows[1], laid) << where;
+    // Under the label's heading, unless the image's entries wrote it.
+    std::string heading = rig.laid_out.empty() ? " Label " + std::to_string(number) + ":\r\n" : "";
+    EXPECT_EQ(rig.logged(), heading + kNoRoomEntry) << where;
+  }
+}
+
+// Bottom rows of every width up to the label's, centred and verbatim (as
+// they stand), with numbers of one digit and of several.
 TEST(LabelNumbersTest, BottomRowsOfEveryWidth) {
   const std::size_t columns = 12;
   for (long long number : {7LL, 123LL}) {
-    std::size_t digits = std::to_string(number).size();
     for (std::size_t width = 0; width <= columns; ++width) {
-      // A centred row of width characters, and one verbatim, as it stands.
       for (bool verbatim : {false, true}) {
-        std::string text(width, 'x');
-        NumberRig rig(columns, width == 0 && !verbatim ? "" : (verbatim ? "\"" : "") + text + "\n", number);
-        std::string laid(rig.rig->image.rows()[1].text);
-        std::vector<std::string> rows = rig.numbered();
-        ASSERT_EQ(rows.size(), 2U);
-        std::string where = std::to_string(number) + (verbatim ? " verbatim " : " centred ") + std::to_string(width);
-        EXPECT_EQ(rows[0], rig.rig->image.rows()[0].text) << where;
-        if (laid.size() + 1 + digits <= columns) {
-          EXPECT_EQ(rows[1], laid + std::string(columns - laid.size() - digits, ' ') + std::to_string(number)) << where;
-          EXPECT_EQ(rig.logged(), "") << where;
-        } else {
-          EXPECT_EQ(rows[1], laid) << where;
-          // Under the label's heading, unless the image's entries wrote it.
-          std::string heading = rig.laid_out.empty() ? " Label " + std::to_string(number) + ":\r\n" : "";
-          EXPECT_EQ(rig.logged(), heading + kNoRoomEntry) << where;
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_bottom_row_numbered(columns, number, width, verbatim));
       }
     }
   }

@@ -147,15 +147,15 @@ void LabelPreview::show_row(std::size_t row, std::string_view line) {
   std::size_t columns = layout_.label.columns;
   auto byte_at = [&](std::size_t at) { return at < line.size() ? static_cast<unsigned char>(line[at]) : ' '; };
   for (int place = 0; place < layout_.across; ++place) {
-    std::size_t start = static_cast<std::size_t>(place) * (columns + layout_.gap);
-    std::size_t end = start + columns;
+    std::size_t from = static_cast<std::size_t>(place) * (columns + layout_.gap);
+    std::size_t end = from + columns;
     bool last = place + 1 == layout_.across;
     bool cut = place < mark_.places && place < kMaxAcross && (mark_.cut_rows[place] >> row & 1U) != 0;
     // A cut row is marked just after its last character: at the label's
     // right edge, or past it where the row ran on beyond the label.
     bool runs_on = last && line.size() > end;
     add(kVertical);
-    for (std::size_t at = start; at < end; ++at) add_byte(byte_at(at));
+    for (std::size_t at = from; at < end; ++at) add_byte(byte_at(at));
     add(cut && !runs_on ? kCut : kVertical);
     if (!last) {
       for (std::size_t at = end; at < end + layout_.gap; ++at) add_byte(byte_at(at));

@@ -72,7 +72,7 @@ class LabelPreview final : public ByteSink, public PrintListener {
   static constexpr std::size_t kLineCapacity = kMaxLineWidth + ROW_CAPACITY + 2;
   // The longest line shown: every byte of a line, the frames and the cut
   // mark, each at most 3 bytes of UTF-8, and room for the numbers above.
-  static constexpr std::size_t kShownCapacity = 4 * (kLineCapacity + 4 * kMaxAcross + 32);
+  static constexpr std::size_t kShownCapacity = 4 * (kLineCapacity + 4 * static_cast<std::size_t>(kMaxAcross) + 32);
 
   // Hands the line received so far on, to its label or to be shown alone.
   void end_line();

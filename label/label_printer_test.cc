@@ -17,7 +17,7 @@ struct AcrossRig {
     rig->out_sink.fail_after = fail_after;
     rig->printer.start(rig->out, &rig->log, StockLayout{held_geometry(rig->settings), 3, 1});
   }
-  LabelPrinter::End print_all() {
+  LabelPrinter::End print_all() const {
     for (long long label = 1; rig->read(); ++label) {
       rig->printer.print(rig->image.rows(), rig->image.label_empty(), 2, label + 1);
     }

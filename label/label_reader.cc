@@ -44,6 +44,18 @@ LabelReader::LineKind LabelReader::kind_of_character(std::string_view text) {
   return is_visible(first.code_point) ? LineKind::Start : LineKind::Continuation;
 }
 
+bool LabelReader::read_line_of_kind(LineKind kind) {
+  // What a line keeps is counted from its text, after its blanks.
+  bool blanks = kind == LineKind::Continuation && file_->skip_blanks() > 0;
+  line_view_ = file_->read_line_view(line_, read_size_);
+  // A line of blanks alone that ends the file is an empty row.
+  if (line_view_.empty() && blanks && !file_->failed()) {
+    line_[0] = '\n';
+    line_view_ = std::string_view(line_, 1);
+  }
+  return !line_view_.empty();
+}
+
 bool LabelReader::next_line(Skip skip, LineKind& kind) {
   // Lines passed over are judged by their first byte and never copied: most
   // of a long file can be comments.  In UTF-8, a line that begins beyond
@@ -56,15 +68,7 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
     text_start_ = 0;
     if (page_ == nullptr || first < 0x80) {
       kind = kinds_[static_cast<std::size_t>(first)];
-      // What a line keeps is counted from its text, after its blanks.
-      bool blanks = kind == LineKind::Continuation && file_->skip_blanks() > 0;
-      line_view_ = file_->read_line_view(line_, read_size_);
-      // A line of blanks alone that ends the file is an empty row.
-      if (line_view_.empty() && blanks && !file_->failed()) {
-        line_[0] = '\n';
-        line_view_ = std::string_view(line_, 1);
-      }
-      return !line_view_.empty();
+      return read_line_of_kind(kind);
     }
     line_view_ = file_->read_line_view(line_, read_size_);
     if (line_view_.empty()) return false;

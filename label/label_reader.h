@@ -66,6 +66,10 @@ class LabelReader {
   // reads the next one into line_, setting kind to its kind; returns false
   // at the end of the file.
   bool next_line(Skip skip, LineKind& kind);
+  // Reads the next line into line_ for next_line, where its first byte has
+  // told that it is of kind, a continuation line's blanks passed over
+  // first; returns false at the end of the file.
+  bool read_line_of_kind(LineKind kind);
   // The kind of a line of UTF-8 that begins beyond ASCII, by its first
   // character.
   static LineKind kind_of_character(std::string_view text);

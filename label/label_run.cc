@@ -28,12 +28,12 @@ void say_cannot_open(TextOutput& messages, const char* name, const char* reason)
 }  // namespace
 
 LabelRun::Opened LabelRun::open_inputs(const Plan& plan) {
-  Opened opened{files_->open_input(plan.label_name), nullptr, nullptr};
+  Opened opened{true, files_->open_input(plan.label_name), nullptr, nullptr};
   data_ = nullptr;
-  if (opened.label_file == nullptr) return Opened{nullptr, plan.label_name, files_->open_failure()};
+  if (opened.label_file == nullptr) return Opened{false, nullptr, plan.label_name, files_->open_failure()};
   if (plan.data_name == nullptr) return opened;
   data_ = names_standard_input(plan.data_name) ? files_->open_standard_input() : files_->open_input(plan.data_name);
-  if (data_ == nullptr) return Opened{opened.label_file, plan.data_name, files_->open_failure()};
+  if (data_ == nullptr) return Opened{false, opened.label_file, plan.data_name, files_->open_failure()};
   return opened;
 }
 
@@ -46,13 +46,13 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
   const char* reason = opened.reason;
   // A list printer says why a file cannot be opened; stikrep, as it always
   // has, does not.
-  if (unopened != nullptr) say_cannot_open(messages, unopened, reading == Reading::EveryLabel ? reason : nullptr);
+  if (!opened.all) say_cannot_open(messages, unopened, reading == Reading::EveryLabel ? reason : nullptr);
   // stikrep leaves the log as it was when its file cannot be opened; a list
   // printer takes its log all the same (see log_refusal).
-  if (unopened != nullptr && reading == Reading::FirstLabel) return false;
+  if (!opened.all && reading == Reading::FirstLabel) return false;
   // A list printed into its own file would read its own labels back without
   // end.
-  bool into_input = unopened == nullptr && reading == Reading::EveryLabel && files_->output_is_input();
+  bool into_input = opened.all && reading == Reading::EveryLabel && files_->output_is_input();
   if (into_input) say_printing_into(messages, label_name, plan.data_name);
   // A log that is the label file itself, or standard output's file, is
   // refused like one that cannot be created.
@@ -61,7 +61,8 @@ bool LabelRun::begin(TextOutput& messages, const LabelSettings& settings, const 
     say(messages, " Cannot create log file ", plan.log_name);
     return false;
   }
-  if (unopened != nullptr || into_input) return log_refusal(*log_file, settings, plan, unopened, reason);
+  if (!opened.all || into_input) return log_refusal(*log_file, settings, plan, unopened, reason);
+  // Both files are open from here on.
   label_name_ = label_name;
   read_error_ = false;
   failed_ = false;

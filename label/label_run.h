@@ -84,9 +84,13 @@ class LabelRun {
   ByteSource* data() { return data_; }
 
  private:
-  // What opening the label file and the data file came to: the label file,
-  // and the name of a file that could not be opened with why, or nullptr.
+  // What opening the label file and the data file came to: whether both
+  // were opened, the label file, and the name of a file that could not be
+  // opened with why, or nullptr.  begin goes by all, which says by itself
+  // that the label file is open, rather than by a name that a plan might
+  // leave out.
   struct Opened {
+    bool all;
     ByteSource* label_file;
     const char* unopened;
     const char* reason;

@@ -13,12 +13,12 @@ namespace {
 // A log in memory, and the summary of it as a list printer ends with it.
 struct LogRig {
   LogRig() { log.log_parameters(LabelSettings{5, 20, 1, 1}); }
-  std::string summary() {
-    MemorySink sink;
-    auto messages = std::make_unique<TextOutput>(sink);
+  std::string summary() const {
+    MemorySink summary_sink;
+    auto messages = std::make_unique<TextOutput>(summary_sink);
     put_log_summary(*messages, log, "stikmerge.log");
     messages->finish();
-    return sink.bytes;
+    return summary_sink.bytes;
   }
   MemorySink sink;
   TextOutput out{sink};
@@ -35,7 +35,7 @@ TEST(RunLogCountsTest, EachKindIsCountedAsItIsWritten) {
   auto rig = std::make_unique<LogRig>();
   RunLog& log = rig->log;
   log.use_code_page(find_code_page(850));
-  const ConversionMark mark{0, 0x141, false, 1};
+  const ConversionMark mark{0, 1, 0x141, false};
   LabelRow lacking = row_of("?ukasz");
   lacking.marks = std::span<const ConversionMark>(&mark, 1);
   for (long long label = 1; label <= 3; ++label) {
@@ -67,7 +67,7 @@ TEST(RunLogCountsTest, EachKindIsCountedAsItIsWritten) {
 TEST(RunLogCountsTest, TheSummarySaysOnlyWhatThereIs) {
   auto one = std::make_unique<LogRig>();
   one->log.use_code_page(find_code_page(437));
-  const ConversionMark mark{0, 0x141, false, 1};
+  const ConversionMark mark{0, 1, 0x141, false};
   LabelRow lacking = row_of("?");
   lacking.marks = std::span<const ConversionMark>(&mark, 1);
   one->log.begin_label(7);

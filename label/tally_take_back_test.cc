@@ -3,6 +3,7 @@
 // so the resume point is never past the first label it did not take whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ class LaggingPipe final : public ByteSink {
   bool gone() const { return taken >= stop_at; }
   // The reader takes a little at a time, as far as it goes.
   void take_more() {
-    std::size_t more = bytes.size() - taken < 100 ? bytes.size() - taken : 100;
-    taken = stop_at - taken < more ? stop_at : taken + more;
+    const std::size_t more = std::min<std::size_t>(bytes.size() - taken, 100);
+    taken = std::min(stop_at, taken + more);
   }
 };
 
@@ -93,6 +94,7 @@ long long first_not_whole(const std::vector<std::size_t>& sizes, std::size_t tak
 
 TEST(TallyTakeBackTest, WhatTheReaderLeftUnreadIsTakenBack) {
   std::vector<std::size_t> sizes;
+  sizes.reserve(6000);
   for (int i = 0; i < 6000; ++i) sizes.push_back(1 + static_cast<std::size_t>(i % 7) * 13);
   struct Cut {
     std::size_t capacity;
@@ -129,10 +131,8 @@ TEST(TallyTakeBackTest, AnUnseenReaderMovesTheResumePointEarlierOnly) {
     long long exact = first_not_whole(sizes, result.taken);
     EXPECT_LE(result.count.next_label, exact) << stop_at;
     // No earlier than the pipe's capacity, and the labels in the marks let go.
-    EXPECT_GE(result.count.next_label, first_not_whole(sizes, stop_at > 8192 + 2 * 3 * LabelTally::kMarks
-                                                                  ? stop_at - 8192 - 2 * 3 * LabelTally::kMarks
-                                                                  : 0))
-        << stop_at;
+    const std::size_t behind = 8192 + std::size_t{2} * 3 * LabelTally::kMarks;
+    EXPECT_GE(result.count.next_label, first_not_whole(sizes, stop_at > behind ? stop_at - behind : 0)) << stop_at;
   }
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,14 @@ std::string record_event(const CsvRecord& record) {
 std::string error_event(const CsvError& error) {
   return std::string("error ") + kind_name(error.kind) + " at " + std::to_string(error.line) + " (record " +
          std::to_string(error.record_line) + ") field " + std::to_string(error.field);
+}
+
+// The parts one after another, put together in one string as they come,
+// for the tables of cases built in a loop.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string whole;
+  for (std::string_view part : parts) whole += part;
+  return whole;
 }
 
 // Reads all of a source: the header, then each record or error in turn,
@@ -174,13 +184,13 @@ TEST(CsvReaderTest, EveryByteThatEndsARunIsFoundWhereverItFalls) {
         Events events;
       };
       const Case cases[] = {
-          {text + s + after + "\n", {"2: " + text + "|" + after}},
-          {text + "\n" + after + "\n", {"2: " + text + "|", "3: " + after + "|"}},
-          {text + "\r" + after + "\n", {"2: " + text + "|", "3: " + after + "|"}},
-          {text + "\r\n" + after, {"2: " + text + "|", "3: " + after + "|"}},
-          {"\"" + text + "\"\"" + after + "\"" + s + "z\n", {"2: " + text + "\"" + after + "|z"}},
-          {"\"" + text + "\r\n" + after + "\"" + s + "z\n", {"2: " + text + " " + after + "|z"}},
-          {"\"" + text + s + after + "\"\n", {"2: " + text + s + after + "|"}},
+          {joined({text, s, after, "\n"}), {joined({"2: ", text, "|", after})}},
+          {joined({text, "\n", after, "\n"}), {joined({"2: ", text, "|"}), joined({"3: ", after, "|"})}},
+          {joined({text, "\r", after, "\n"}), {joined({"2: ", text, "|"}), joined({"3: ", after, "|"})}},
+          {joined({text, "\r\n", after}), {joined({"2: ", text, "|"}), joined({"3: ", after, "|"})}},
+          {joined({"\"", text, "\"\"", after, "\"", s, "z\n"}), {joined({"2: ", text, "\"", after, "|z"})}},
+          {joined({"\"", text, "\r\n", after, "\"", s, "z\n"}), {joined({"2: ", text, " ", after, "|z"})}},
+          {joined({"\"", text, s, after, "\"\n"}), {joined({"2: ", text, s, after, "|"})}},
       };
       for (const Case& c : cases) {
         Events expected{"header 1: A|B"};

@@ -1,5 +1,6 @@
 #include "stikmerge/definition.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <iterator>
@@ -21,7 +22,7 @@ constexpr const char* kSynopsis[] = {
 // record's copies.
 constexpr auto kOptions = [] {
   std::array<OptionRule, std::size(kListOptions) + 1> rules{};
-  for (std::size_t i = 0; i < std::size(kListOptions); ++i) rules[i] = kListOptions[i];
+  std::copy(std::begin(kListOptions), std::end(kListOptions), rules.begin());
   rules.back() = {'Q', OptionField::CopiesField, nullptr, " -Q needs the name of a field", OptionValue::Text};
   return rules;
 }();
@@ -32,9 +33,9 @@ constexpr auto kUsage = [] {
   std::size_t options_end = 0;
   while (!std::string_view(kListUsage[options_end]).starts_with("   Default")) ++options_end;
   std::size_t at = 0;
-  for (std::size_t i = 0; i < std::size(kListUsage); ++i) {
-    if (i == options_end) lines[at++] = "     -QName is the field that gives each record's copies";
-    lines[at++] = kListUsage[i];
+  for (const char* line : kListUsage) {
+    if (at == options_end) lines[at++] = "     -QName is the field that gives each record's copies";
+    lines[at++] = line;
   }
   return lines;
 }();

@@ -54,15 +54,15 @@ bool LabelTemplate::resolve(const CsvRecord& header) {
   // A file of plain lines, such as a data file named first, says what is
   // wrong with it best by naming no field.
   if (read_ && fields == 0) {
-    TemplateFault fault;
-    fault.no_field = true;
-    fail(fault);
+    TemplateFault fieldless;
+    fieldless.no_field = true;
+    fail(fieldless);
   }
   if (second_label_line_ > 0) {
-    TemplateFault fault;
-    fault.line = second_label_line_;
-    fault.second_label = true;
-    fail(fault);
+    TemplateFault two_labels;
+    two_labels.line = second_label_line_;
+    two_labels.second_label = true;
+    fail(two_labels);
   }
   if (faulty_) return false;
   for (std::size_t i = 0; i < count_; ++i) {

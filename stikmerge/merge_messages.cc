@@ -67,14 +67,12 @@ Message data_fault(const char* data_name, const CsvError& error) {
 }
 
 Message copies_field_unknown(std::string_view name, const char* data_name) {
-  Message message;
-  return message << " -Q" << name << ": no field {" << name << "} in " << data_name;
+  return Message{} << " -Q" << name << ": no field {" << name << "} in " << data_name;
 }
 
 Message copies_fault(const char* data_name, std::uint64_t line, std::string_view name) {
-  Message message;
-  return message << " " << data_name << " line " << line << ": {" << name << "} is not a number of copies from 0 to "
-                 << std::uint64_t{INT16_MAX};
+  return Message{} << " " << data_name << " line " << line << ": {" << name << "} is not a number of copies from 0 to "
+                   << std::uint64_t{INT16_MAX};
 }
 
 void report(TextOutput& messages, RunLog& log, const Message& message) {

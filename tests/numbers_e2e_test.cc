@@ -240,7 +240,14 @@ TEST(NumbersOnTheStockTest, BottomRowsOfEveryWidthUpToTheLabel) {
       entry += kNoRoomEntry;
     }
     expected_labels.push_back(verbatim_label({centred(top, columns), laid}));
-    entries.push_back(entry.empty() ? "" : " Label " + digits + ":\r\n" + entry);
+    std::string label_entries;  // none at all for a label that is laid out whole
+    if (!entry.empty()) {
+      label_entries += " Label ";
+      label_entries += digits;
+      label_entries += ":\r\n";
+      label_entries += entry;
+    }
+    entries.push_back(label_entries);
   }
   struct Range {
     std::vector<std::string> args;

@@ -70,40 +70,57 @@ struct Decoded {
   std::vector<long long> numbers;
 };
 
+constexpr char32_t kVertical = U'\u2502';
+constexpr char32_t kCut = U'\u22EF';
+
+// The numbers above a row of labels, each where it stands, in order.
+std::vector<long long> numbers_above(const std::string& numbers) {
+  std::vector<long long> found;
+  for (std::size_t at = numbers.find_first_not_of(' '); at != std::string::npos;
+       at = numbers.find_first_not_of(' ', at)) {
+    std::size_t end = numbers.find(' ', at);
+    found.push_back(std::stoll(numbers.substr(at, end - at)));
+    at = end;
+  }
+  return found;
+}
+
+// The printer's line that one framed row shows: each label's columns
+// between its frame's edges, the gaps between the labels, and what ran on
+// past the last of them, its cut mark dropped.
+std::string printed_row(const std::string& shown, const Stock& stock, const CodePage* page) {
+  std::u32string line = characters_of(shown);
+  std::string printed;
+  std::size_t at = 0;
+  for (int place = 0; place < stock.across; ++place) {
+    EXPECT_EQ(line.at(at), kVertical) << shown;
+    ++at;
+    for (int column = 0; column < stock.columns; ++column) printed += byte_of(line.at(at++), page);
+    EXPECT_TRUE(line.at(at) == kVertical || line.at(at) == kCut) << shown;
+    ++at;
+    if (place + 1 < stock.across) {
+      for (int column = 0; column < stock.gap; ++column) printed += byte_of(line.at(at++), page);
+    }
+  }
+  // Past the last label: a row that ran on beyond it, and its cut mark.
+  std::u32string rest = line.substr(at);
+  if (!rest.empty() && rest.back() == kCut) rest.pop_back();
+  for (char32_t c : rest) printed += byte_of(c, page);
+  return trimmed(printed);
+}
+
+// The preview is read a row of labels at a time, as it is drawn.
 Decoded decode(const std::string& preview, const Stock& stock, const CodePage* page) {
-  const char32_t kVertical = U'\u2502', kCut = U'\u22EF';
   Decoded decoded;
   std::vector<std::string> shown = lines_of(preview);
   for (std::size_t i = 0; i < shown.size();) {
     // A row of labels: its numbers, its top edge, its rows, its bottom edge.
-    std::string numbers = shown[i++];
-    for (std::size_t at = numbers.find_first_not_of(' '); at != std::string::npos;
-         at = numbers.find_first_not_of(' ', at)) {
-      std::size_t end = numbers.find(' ', at);
-      decoded.numbers.push_back(std::stoll(numbers.substr(at, end - at)));
-      at = end;
-    }
+    std::vector<long long> numbers = numbers_above(shown[i++]);
+    decoded.numbers.insert(decoded.numbers.end(), numbers.begin(), numbers.end());
     EXPECT_TRUE(i < shown.size() && shown[i].starts_with("\u250C")) << "no top edge at line " << i;
     ++i;
     for (int row = 0; row < stock.lines && i < shown.size(); ++row, ++i) {
-      std::u32string line = characters_of(shown[i]);
-      std::string printed;
-      std::size_t at = 0;
-      for (int place = 0; place < stock.across; ++place) {
-        EXPECT_EQ(line.at(at), kVertical) << shown[i];
-        ++at;
-        for (int column = 0; column < stock.columns; ++column) printed += byte_of(line.at(at++), page);
-        EXPECT_TRUE(line.at(at) == kVertical || line.at(at) == kCut) << shown[i];
-        ++at;
-        if (place + 1 < stock.across) {
-          for (int column = 0; column < stock.gap; ++column) printed += byte_of(line.at(at++), page);
-        }
-      }
-      // Past the last label: a row that ran on beyond it, and its cut mark.
-      std::u32string rest = line.substr(at);
-      if (!rest.empty() && rest.back() == kCut) rest.pop_back();
-      for (char32_t c : rest) printed += byte_of(c, page);
-      decoded.lines.push_back(trimmed(printed));
+      decoded.lines.push_back(printed_row(shown[i], stock, page));
     }
     EXPECT_TRUE(i < shown.size() && shown[i].starts_with("\u2514")) << "no bottom edge at line " << i;
     ++i;

@@ -96,7 +96,7 @@ class ResumeTest : public ::testing::Test {
     return label;
   }
   // The log entries of the labels before label, as the whole run logs them.
-  std::string entries_before(long long label) const {
+  static std::string entries_before(long long label) {
     std::string entries;
     for (long long i = 1000; i < label; i += 1000) {
       entries += " Label " + std::to_string(i) + ":\r\n" + truncation_entry(rows_of(static_cast<int>(i))[0] + "\n");
@@ -117,7 +117,7 @@ class ResumeTest : public ::testing::Test {
 
   // A lost output's log: its entries as far as the run got, then the loss,
   // the label to resume from and the labels before it printed once each.
-  void expect_lost_log(const std::string& log, long long label, const std::string& route) {
+  static void expect_lost_log(const std::string& log, long long label, const std::string& route) {
     std::string end = kOutputLostEntry + resume_entry(label) + printed_entry(label - 1);
     ASSERT_GE(log.size(), end.size()) << route;
     EXPECT_EQ(log.substr(log.size() - end.size()), end) << route;

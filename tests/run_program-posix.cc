@@ -168,6 +168,21 @@ std::string held_by(int socket) {
   return bytes;
 }
 
+// Piped standard input is written whole before the program starts, so it
+// must fit the pipe.  Returns the pipe's reading end, for the program, or
+// -1 when its standard input is no pipe.
+int piped_stdin(const RunOptions& options) {
+  if (!options.stdin_piped) return -1;
+  int stdin_ends[2] = {-1, -1};
+  if (options.stdin_bytes.size() > 65536 || ::pipe(stdin_ends) != 0) throw std::runtime_error("stdin pipe failed");
+  if (::write(stdin_ends[1], options.stdin_bytes.data(), options.stdin_bytes.size()) !=
+      static_cast<ssize_t>(options.stdin_bytes.size())) {
+    throw std::runtime_error("stdin pipe write failed");
+  }
+  ::close(stdin_ends[1]);
+  return stdin_ends[0];
+}
+
 }  // namespace
 
 struct Running::State {
@@ -251,17 +266,7 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     pipe_ends[0] = -1;
   }
 
-  // Piped standard input is written whole before the program starts, so
-  // it must fit the pipe.
-  int stdin_ends[2] = {-1, -1};
-  if (options.stdin_piped) {
-    if (options.stdin_bytes.size() > 65536 || ::pipe(stdin_ends) != 0) throw std::runtime_error("stdin pipe failed");
-    if (::write(stdin_ends[1], options.stdin_bytes.data(), options.stdin_bytes.size()) !=
-        static_cast<ssize_t>(options.stdin_bytes.size())) {
-      throw std::runtime_error("stdin pipe write failed");
-    }
-    ::close(stdin_ends[1]);
-  }
+  const int stdin_read = piped_stdin(options);
 
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -269,9 +274,9 @@ Running::Running(const std::string& program, const std::vector<std::string>& arg
     // Run directly, the program is the executable whatever argument zero
     // says; through an emulator, the emulator is.
     become_program(runs_emulated() ? words.front().c_str() : executable.c_str(), argv.data(), cwd, options,
-                   piped ? pipe_ends[1] : fileno(state_->out), fileno(state_->err), stdin_ends[0]);
+                   piped ? pipe_ends[1] : fileno(state_->out), fileno(state_->err), stdin_read);
   }
-  if (stdin_ends[0] >= 0) ::close(stdin_ends[0]);
+  if (stdin_read >= 0) ::close(stdin_read);
   state_->child = child;
   if (!piped) return;
   ::close(pipe_ends[1]);

@@ -49,53 +49,60 @@ enum class Output {
                 // only)
 };
 
+// How a program is run: the files and pipes of its standard streams, and
+// the limits it starts with.  The fields stand by their size, the largest
+// first, so that a record of options wastes no room; each says what it is for.
 struct RunOptions {
-  Output output = Output::Kept;
+  // Output::File: the file standard output goes to.
   std::string stdout_path;
-  // Output::File: add to the file instead of emptying it first.
-  bool append = false;
-  // Output::Pipe: the pipe does not block the program's writes (POSIX only).
-  bool nonblocking = false;
   // Standard error to this file instead of being kept for RunResult::err,
   // when not empty (POSIX only).
   std::string stderr_path;
+  // Standard input read from this file instead of the null device, when
+  // not empty.
+  std::string stdin_path;
+  // The bytes of standard input's pipe when stdin_piped is set; at most
+  // 64 KiB (POSIX only).
+  std::string stdin_bytes;
   // Output::Pipe and Output::Socket: the reader takes this many bytes and
   // then goes, closing its end (POSIX only).  A socket's peer first waits
   // until no more arrives, and what its kernel holds for it by then counts
   // as taken, as a printer's own buffer would be.
   std::size_t take = std::string::npos;
+  // The largest file the program may write, in bytes; -1 for the test's
+  // own (POSIX only).
+  long long file_size_limit = -1;
+  Output output = Output::Kept;
   // Output::Pipe: once take bytes are read the program is sent this signal,
   // and the reader reads on to the end instead of going (POSIX only).
   int signal_after_take = 0;
-  // Standard input closed when the program starts, instead of the null
-  // device (POSIX only).
-  bool stdin_closed = false;
-  // Standard input read from this file instead of the null device, when
-  // not empty.
-  std::string stdin_path;
-  // Standard input a pipe that holds these bytes and then ends, when
-  // stdin_piped is set; at most 64 KiB (POSIX only).
-  bool stdin_piped = false;
-  std::string stdin_bytes;
   // Standard input from this descriptor the test holds, when it is not -1,
   // such as the reading end of a pipe from another program (POSIX only).
   // The test closes its own copies once both programs are started.
   int stdin_fd = -1;
   // Output::Descriptor: the descriptor standard output writes.
   int stdout_fd = -1;
-  // Pass argv exactly, argument zero included, instead of the program path
-  // followed by args (POSIX only).
-  bool raw_argv = false;
   // The file mode creation mask the program starts with (POSIX only); -1
   // leaves the test's own.
   int umask = -1;
+  // The most descriptors the program may have open; -1 for the test's own
+  // (POSIX only).
+  int descriptor_limit = -1;
+  // Output::File: add to the file instead of emptying it first.
+  bool append = false;
+  // Output::Pipe: the pipe does not block the program's writes (POSIX only).
+  bool nonblocking = false;
+  // Standard input closed when the program starts, instead of the null
+  // device (POSIX only).
+  bool stdin_closed = false;
+  // Standard input a pipe that holds stdin_bytes and then ends (POSIX only).
+  bool stdin_piped = false;
+  // Pass argv exactly, argument zero included, instead of the program path
+  // followed by args (POSIX only).
+  bool raw_argv = false;
   // Run as a user with no privileges ("nobody") when the test runs as root,
   // so that file modes hold for the program as for any user (POSIX only).
   bool unprivileged = false;
-  // The largest file the program may write, in bytes, and the most
-  // descriptors it may have open; -1 for the test's own (POSIX only).
-  long long file_size_limit = -1;
-  int descriptor_limit = -1;
 };
 
 inline RunOptions raw_argv() {

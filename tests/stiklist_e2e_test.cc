@@ -124,7 +124,7 @@ struct Case {
   std::string list;
   std::string out;
   std::string log;
-  std::string err = "";  // the summary of the log's entries about labels
+  std::string err{};  // the summary of the log's entries about labels; a case may leave it out
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -794,14 +794,15 @@ TEST_F(StiklistRunTest, AStoppedRunLeavesTheStartOfItsOwnLog) {
     // the pipe is full, with some of its log written; elsewhere once the
     // pipe holds as many labels as the run can account for, which a log
     // written in the run's end shows.
+    auto stalled_log = [&earlier](std::uintmax_t size) {
 #ifdef _WIN32
-    constexpr std::uintmax_t kWritten = 300000;
+      return size != earlier.size() && size >= 300000;
 #else
-    constexpr std::uintmax_t kWritten = 0;
+      return size != earlier.size();
 #endif
+    };
     for (int wait = 0; wait < 200; ++wait) {
-      std::uintmax_t size = fs::file_size(scratch.path("stiklist.log"));
-      if (size != earlier.size() && size >= kWritten) break;
+      if (stalled_log(fs::file_size(scratch.path("stiklist.log")))) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

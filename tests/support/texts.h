@@ -123,41 +123,60 @@ inline std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// The summary a list printer's log makes on standard error, counted from
-// the log's own entries as the manual states them: the labels with a "Not
-// in code page" entry, each once; the truncations; the labels over their
-// lines (the lines as the parameter entry gives them); the empty label
-// entries; the cut fields.  Empty for a log with none of them.
-inline std::string summary_of(const std::string& log, const std::string& log_name) {
-  long long lacking = 0, cut = 0, over = 0, empty = 0, fields = 0;
+// What a list printer's log holds that its summary counts, read from the
+// log's own entries as the manual states them: the labels with a "Not in
+// code page" entry, each once, and the page last named; the truncations;
+// the labels over their lines, and the lines as the parameter entry gives
+// them; the empty label entries; the cut fields.
+struct LogCounts {
+  long long lacking = 0;
+  long long cut = 0;
+  long long over = 0;
+  long long empty = 0;
+  long long fields = 0;
   std::string lines = "0";
   std::string page = "0";
+};
+
+// A label's "Not in code page" entries count it once, however many there
+// are: counted says whether the label being read has been.
+inline LogCounts counts_of(const std::string& log) {
+  LogCounts counts;
   bool counted = false;
   const std::string parameters = " Label Parameters:  Lines = ";
   const std::string not_in_page = " Not in code page ";
   for (const std::string& line : lines_of(log)) {
-    if (line.starts_with(parameters)) lines = line.substr(parameters.size(), line.find(',') - parameters.size());
+    if (line.starts_with(parameters)) counts.lines = line.substr(parameters.size(), line.find(',') - parameters.size());
     if (line.starts_with(" Label ")) counted = false;
     if (line.starts_with(not_in_page)) {
-      page = line.substr(not_in_page.size(), line.size() - not_in_page.size() - 1);
-      lacking += counted ? 0 : 1;
+      counts.page = line.substr(not_in_page.size(), line.size() - not_in_page.size() - 1);
+      counts.lacking += counted ? 0 : 1;
       counted = true;
     }
-    cut += line.starts_with(" Truncation of:") ? 1 : 0;
-    over += line == " Number of Lines Exceeded" ? 1 : 0;
-    empty += line == " Attempt to print empty label" ? 1 : 0;
-    fields += line.starts_with(" Field {") ? 1 : 0;
+    counts.cut += line.starts_with(" Truncation of:") ? 1 : 0;
+    counts.over += line == " Number of Lines Exceeded" ? 1 : 0;
+    counts.empty += line == " Attempt to print empty label" ? 1 : 0;
+    counts.fields += line.starts_with(" Field {") ? 1 : 0;
   }
+  return counts;
+}
+
+// The summary a list printer's log makes on standard error, from the
+// counts of its entries (see LogCounts), each named in the singular or the
+// plural as its count asks.  Empty for a log with none of them.
+inline std::string summary_of(const std::string& log, const std::string& log_name) {
+  const LogCounts counts = counts_of(log);
   std::vector<std::string> parts;
   auto count = [&](long long n, const std::string& one, const std::string& many) {
     if (n > 0) parts.push_back(std::to_string(n) + (n == 1 ? one : many));
   };
-  count(lacking, " label with characters not in code page " + page, " labels with characters not in code page " + page);
-  count(cut, " row cut", " rows cut");
-  std::string of_lines = " over " + lines + (lines == "1" ? " line" : " lines");
-  count(over, " label" + of_lines, " labels" + of_lines);
-  count(empty, " empty label", " empty labels");
-  count(fields, " field cut", " fields cut");
+  count(counts.lacking, " label with characters not in code page " + counts.page,
+        " labels with characters not in code page " + counts.page);
+  count(counts.cut, " row cut", " rows cut");
+  std::string of_lines = " over " + counts.lines + (counts.lines == "1" ? " line" : " lines");
+  count(counts.over, " label" + of_lines, " labels" + of_lines);
+  count(counts.empty, " empty label", " empty labels");
+  count(counts.fields, " field cut", " fields cut");
   if (parts.empty()) return "";
   std::string summary;
   for (const std::string& part : parts) summary += (summary.empty() ? " " : ", ") + part;
