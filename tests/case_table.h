@@ -64,16 +64,7 @@ inline std::string stikmerge_usage() {
                         "   {Name} filled from the record's, by the names its first line gives.\n",
                     "     -QName is the field that gives each record's copies\n");
 }
-inline std::string stikgrid_usage() {
-  return " Syntax: " + path_of(Program::Stikgrid) + " [-L#] [-C#] [-B#] [-N#] [-A#] [-G#]\r\n" +
-         "   Where:\r\n"
-         "     -L# is the number of text lines/label (def 8)\r\n"
-         "     -C# is the number of columns/label (def 40)\r\n"
-         "     -B# is the number of blank lines between labels (def 1)\r\n"
-         "     -N# is the number of labels to print (def 5)\r\n"
-         "     -A# is the number of labels across the stock, 1 to 8 (def 1)\r\n"
-         "     -G# is the number of columns between labels across (def 2)\r\n";
-}
+inline std::string stikgrid_usage() { return grid_usage(path_of(Program::Stikgrid)); }
 
 // A list printer's heading of a label's entries: its number, and for
 // stikmerge its record's line.

@@ -11,16 +11,7 @@ namespace {
 
 std::string stikgrid() { return program_path("STIKGRID", STIKGRID_BUILT); }
 
-std::string usage(const std::string& name) {
-  return " Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-A#] [-G#]\r\n" +
-         "   Where:\r\n"
-         "     -L# is the number of text lines/label (def 8)\r\n"
-         "     -C# is the number of columns/label (def 40)\r\n"
-         "     -B# is the number of blank lines between labels (def 1)\r\n"
-         "     -N# is the number of labels to print (def 5)\r\n"
-         "     -A# is the number of labels across the stock, 1 to 8 (def 1)\r\n"
-         "     -G# is the number of columns between labels across (def 2)\r\n";
-}
+std::string usage(const std::string& name) { return grid_usage(name); }
 
 std::string times(int n, const std::string& text) { return repeat(static_cast<std::size_t>(n), text); }
 

@@ -54,6 +54,18 @@ inline std::string repeat(std::size_t n, const std::string& text) {
   return all;
 }
 
+// The usage text of stikgrid started as name.
+inline std::string grid_usage(const std::string& name) {
+  return " Syntax: " + name + " [-L#] [-C#] [-B#] [-N#] [-A#] [-G#]\r\n" +
+         "   Where:\r\n"
+         "     -L# is the number of text lines/label (def 8)\r\n"
+         "     -C# is the number of columns/label (def 40)\r\n"
+         "     -B# is the number of blank lines between labels (def 1)\r\n"
+         "     -N# is the number of labels to print (def 5)\r\n"
+         "     -A# is the number of labels across the stock, 1 to 8 (def 1)\r\n"
+         "     -G# is the number of columns between labels across (def 2)\r\n";
+}
+
 // The usage text of stikrep started as name, whose copy count starts at
 // count.
 inline std::string printer_usage(const std::string& name, int count) {
