@@ -27,6 +27,22 @@ class LineSource {
   // returns how many.  Read in pieces, a line keeps its blanks as it always
   // has, and none is passed over.
   virtual std::size_t skip_blanks() { return 0; }
+  // What lies ahead in the source's own buffer from the start of a line,
+  // up to the next carriage return or the end of what the buffer holds, for
+  // a reader to take the whole lines in it as they stand, without a call a
+  // line: most lines of most files are such lines.  Empty where nothing
+  // lies so (a line begun, a buffer used up, a source without a buffer);
+  // whole tells whether lines are read whole (their blanks passed over
+  // first) or in pieces, as skip_blanks and read_line say.  Valid until the
+  // next read.
+  struct Buffered {
+    std::string_view text;
+    bool whole;
+  };
+  virtual Buffered buffered() { return {{}, false}; }
+  // Takes the first bytes of what buffered gave, which are lines whole
+  // lines, as if read_line had read them: none of them cut.
+  virtual void take_buffered(std::size_t /*bytes*/, std::uint64_t /*lines*/) {}
   // Whether the line read last was longer than it was kept.
   virtual bool line_cut() const = 0;
   // The number of the line read last in the file, from 1.

@@ -51,6 +51,16 @@ class TextInput final : public LineSource {
   // Valid until the next read.  Spares a copy of most lines.
   std::string_view read_line_view(char* line, std::size_t size) override;
   std::size_t skip_blanks() override;
+  Buffered buffered() override {
+    if (!at_line_start_) return {{}, false};
+    return {std::string_view(buffer_ + next_, carriage_return_ - next_), long_lines_ == LongLines::Whole};
+  }
+  void take_buffered(std::size_t bytes, std::uint64_t lines) override {
+    next_ += bytes;
+    line_number_ += lines;
+    cut_ = false;
+    at_line_start_ = true;
+  }
   // Whether the line read last was longer than it was kept.
   bool line_cut() const override { return cut_; }
   // Lines are counted as they begin, read or passed over; a line read in

@@ -1,5 +1,6 @@
 #include "label/label_reader.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "common/utf8.h"
@@ -28,6 +29,9 @@ void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
   no_break_space_is_blank_ = text.no_break_space_is_blank || text.page != nullptr;
   read_size_ = text.page != nullptr ? sizeof line_ : LINE_BUFFER_SIZE;
   start_waiting_ = false;
+  ahead_ = ahead_end_ = nullptr;
+  taken_ = 0;
+  taken_lines_ = 0;
   for (std::size_t byte = 0; byte < kinds_.size(); ++byte) {
     LineKind kind = kind_of(static_cast<unsigned char>(byte));
     kinds_[byte] = kind;
@@ -56,12 +60,74 @@ bool LabelReader::read_line_of_kind(LineKind kind) {
   return !line_view_.empty();
 }
 
+void LabelReader::settle() {
+  if (taken_lines_ > 0) file_->take_buffered(taken_, taken_lines_);
+  ahead_ = ahead_end_ = nullptr;
+  taken_ = 0;
+  taken_lines_ = 0;
+}
+
+bool LabelReader::next_buffered_line(const std::array<bool, 256>& passed_over, LineKind& kind) {
+  for (;;) {
+    if (ahead_ == ahead_end_) {
+      settle();
+      LineSource::Buffered buffered = file_->buffered();
+      if (buffered.text.empty()) return false;
+      ahead_ = buffered.text.data();
+      ahead_end_ = ahead_ + buffered.text.size();
+      ahead_whole_ = buffered.whole;
+      lines_before_ = file_->line_number();
+    }
+    auto first = static_cast<unsigned char>(*ahead_);
+    // In UTF-8, a line that begins beyond ASCII is judged by its character.
+    if (page_ != nullptr && first >= 0x80) return false;
+    if (passed_over[first]) {
+      // A run of lines to pass over (comments, mostly) is the file's to
+      // pass over, a block at a time.
+      settle();
+      if (file_->skip_lines(passed_over, read_size_) < 0) return false;
+      continue;
+    }
+    LineKind line_kind = kinds_[first];
+    // Read whole, a continuation line keeps what follows its blanks.
+    const char* from = ahead_;
+    if (ahead_whole_ && line_kind == LineKind::Continuation) {
+      while (from != ahead_end_ && (*from == ' ' || *from == '\t')) ++from;
+    }
+    // The line must end within what a read keeps of it: in pieces, at most
+    // size - 1 characters with the newline; whole, size - 1 before it.
+    std::size_t longest = read_size_ - (ahead_whole_ ? 0 : 1);
+    auto left = static_cast<std::size_t>(ahead_end_ - from);
+    const void* newline = std::memchr(from, '\n', left < longest ? left : longest);
+    if (newline == nullptr) return false;
+    const char* end = static_cast<const char*>(newline) + 1;
+    line_view_ = std::string_view(from, static_cast<std::size_t>(end - from));
+    text_start_ = 0;
+    kind = line_kind;
+    taken_ += static_cast<std::size_t>(end - ahead_);
+    ++taken_lines_;
+    ahead_ = end;
+    line_cut_ = false;
+    line_number_ = lines_before_ + taken_lines_;
+    return true;
+  }
+}
+
 bool LabelReader::next_line(Skip skip, LineKind& kind) {
   // Lines passed over are judged by their first byte and never copied: most
   // of a long file can be comments.  In UTF-8, a line that begins beyond
   // ASCII is read to be judged by its first character.
   if (file_ == nullptr) return false;
   const std::array<bool, 256>& passed_over = skip == Skip::AllButStart ? all_but_start_ : comments_and_empty_;
+  if (next_buffered_line(passed_over, kind)) return true;
+  settle();
+  bool read = next_file_line(skip, passed_over, kind);
+  line_cut_ = file_->line_cut();
+  line_number_ = file_->line_number();
+  return read;
+}
+
+bool LabelReader::next_file_line(Skip skip, const std::array<bool, 256>& passed_over, LineKind& kind) {
   for (;;) {
     int first = file_->skip_lines(passed_over, read_size_);
     if (first < 0) return false;
@@ -94,17 +160,17 @@ bool LabelReader::read_label() {
   if (!start_waiting_ && !next_line(Skip::AllButStart, kind)) return false;
   start_waiting_ = false;
   sink_->clear_label();
-  int row = 0;
-  do {
+  for (int row = 0;; ++row) {
     std::string_view text(line_view_.data() + text_start_, line_view_.size() - text_start_);
     bool ends_line = text.ends_with('\n');
     if (ends_line) text.remove_suffix(1);
     // The blanks are no part of the row, nor of the characters it keeps.
     std::size_t lead = 0;
-    for (;;) {
-      if (text.starts_with(' ') || text.starts_with('\t')) {
+    while (!text.empty()) {
+      char blank = text.front();
+      if (blank == ' ' || blank == '\t') {
         text.remove_prefix(1);
-      } else if (no_break_space_is_blank_ && text.starts_with(kNoBreakSpace)) {
+      } else if (blank == kNoBreakSpace.front() && no_break_space_is_blank_ && text.starts_with(kNoBreakSpace)) {
         text.remove_prefix(kNoBreakSpace.size());
       } else {
         break;
@@ -116,12 +182,15 @@ bool LabelReader::read_label() {
       text.remove_prefix(1);
       ++lead;
     }
-    LabelRow line{row_kind, text, file_->line_cut(), ends_line, lead, file_->line_number()};
-    if (!sink_->store_line(row, line)) return true;
-    ++row;
-    if (!next_line(Skip::CommentsAndEmpty, kind)) return true;
-  } while (kind == LineKind::Continuation);
-  start_waiting_ = true;
+    LabelRow line{row_kind, text, line_cut_, ends_line, lead, line_number_};
+    if (!sink_->store_line(row, line)) break;
+    if (!next_line(Skip::CommentsAndEmpty, kind)) break;
+    if (kind != LineKind::Continuation) {
+      start_waiting_ = true;
+      break;
+    }
+  }
+  settle();
   return true;
 }
 
@@ -130,5 +199,6 @@ bool LabelReader::skip_label() {
   if (!start_waiting_ && !next_line(Skip::AllButStart, kind)) return false;
   // Everything up to the next start line belongs to this label.
   start_waiting_ = next_line(Skip::AllButStart, kind);
+  settle();
   return true;
 }

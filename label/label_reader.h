@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "common/code_page.h"
 #include "common/line_source.h"
@@ -66,6 +67,18 @@ class LabelReader {
   // reads the next one into line_, setting kind to its kind; returns false
   // at the end of the file.
   bool next_line(Skip skip, LineKind& kind);
+  // next_line for a line that lies whole in the file's buffer as it is to
+  // be read, as most do: it is taken as a view of the buffer with one
+  // search for its end, and the file is told only once the label is read
+  // (settle).  Returns false, having taken nothing of the line, where it is
+  // one for next_line to read from the file.
+  bool next_buffered_line(const std::array<bool, 256>& passed_over, LineKind& kind);
+  // next_line for a line read from the file, with passed_over the lines
+  // skip passes over.
+  bool next_file_line(Skip skip, const std::array<bool, 256>& passed_over, LineKind& kind);
+  // Tells the file of the lines taken from its buffer since it was last
+  // told; before any other call to the file, and once a label is read.
+  void settle();
   // Reads the next line into line_ for next_line, where its first byte has
   // told that it is of kind, a continuation line's blanks passed over
   // first; returns false at the end of the file.
@@ -90,6 +103,19 @@ class LabelReader {
   std::string_view line_view_;
   std::size_t text_start_ = 0;
   bool start_waiting_ = false;  // line_ holds a start line not yet used
+  // Whether the line read last was cut, and its number in the file.
+  bool line_cut_ = false;
+  std::uint64_t line_number_ = 0;
+  // What next_buffered_line takes lines from: the file's buffer from
+  // ahead_ to ahead_end_, of which taken_ bytes and taken_lines_ lines are
+  // taken and the file not yet told; the file had read lines_before_ lines
+  // when it gave it.
+  const char* ahead_ = nullptr;
+  const char* ahead_end_ = nullptr;
+  bool ahead_whole_ = false;
+  std::size_t taken_ = 0;
+  std::uint64_t taken_lines_ = 0;
+  std::uint64_t lines_before_ = 0;
 };
 
 #endif
