@@ -29,8 +29,7 @@ void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
   no_break_space_is_blank_ = text.no_break_space_is_blank || text.page != nullptr;
   read_size_ = text.page != nullptr ? sizeof line_ : LINE_BUFFER_SIZE;
   start_waiting_ = false;
-  ahead_ = ahead_end_ = nullptr;
-  taken_ = 0;
+  ahead_ = ahead_end_ = ahead_start_ = nullptr;
   taken_lines_ = 0;
   for (std::size_t byte = 0; byte < kinds_.size(); ++byte) {
     LineKind kind = kind_of(static_cast<unsigned char>(byte));
@@ -39,6 +38,7 @@ void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
     // which its first byte alone does not tell.
     all_but_start_[byte] = kind != LineKind::Start && (page_ == nullptr || byte < 0x80);
     comments_and_empty_[byte] = kind == LineKind::Comment || kind == LineKind::Empty;
+    buffered_continuation_[byte] = kind == LineKind::Continuation && (page_ == nullptr || byte < 0x80);
   }
 }
 
@@ -61,19 +61,47 @@ bool LabelReader::read_line_of_kind(LineKind kind) {
 }
 
 void LabelReader::settle() {
-  if (taken_lines_ > 0) file_->take_buffered(taken_, taken_lines_);
-  ahead_ = ahead_end_ = nullptr;
-  taken_ = 0;
+  if (taken_lines_ == 0) return;
+  file_->take_buffered(static_cast<std::size_t>(ahead_ - ahead_start_), taken_lines_);
+  lines_before_ += taken_lines_;
+  ahead_start_ = ahead_;
   taken_lines_ = 0;
+}
+
+void LabelReader::leave_buffer() {
+  settle();
+  ahead_ = ahead_end_ = ahead_start_ = nullptr;
+}
+
+inline bool LabelReader::take_ahead(LineKind kind) {
+  // Read whole, a continuation line keeps what follows its blanks.
+  const char* from = ahead_;
+  if (ahead_whole_ && kind == LineKind::Continuation) {
+    while (from != ahead_end_ && (*from == ' ' || *from == '\t')) ++from;
+  }
+  // The line must end within what a read keeps of it: in pieces, at most
+  // size - 1 characters with the newline; whole, size - 1 before it.
+  std::size_t longest = read_size_ - (ahead_whole_ ? 0 : 1);
+  auto left = static_cast<std::size_t>(ahead_end_ - from);
+  const void* newline = std::memchr(from, '\n', left < longest ? left : longest);
+  if (newline == nullptr) return false;
+  const char* end = static_cast<const char*>(newline) + 1;
+  line_view_ = std::string_view(from, static_cast<std::size_t>(end - from));
+  text_start_ = 0;
+  ahead_ = end;
+  ++taken_lines_;
+  line_cut_ = false;
+  line_number_ = lines_before_ + taken_lines_;
+  return true;
 }
 
 bool LabelReader::next_buffered_line(const std::array<bool, 256>& passed_over, LineKind& kind) {
   for (;;) {
     if (ahead_ == ahead_end_) {
-      settle();
+      leave_buffer();
       LineSource::Buffered buffered = file_->buffered();
       if (buffered.text.empty()) return false;
-      ahead_ = buffered.text.data();
+      ahead_ = ahead_start_ = buffered.text.data();
       ahead_end_ = ahead_ + buffered.text.size();
       ahead_whole_ = buffered.whole;
       lines_before_ = file_->line_number();
@@ -84,32 +112,12 @@ bool LabelReader::next_buffered_line(const std::array<bool, 256>& passed_over, L
     if (passed_over[first]) {
       // A run of lines to pass over (comments, mostly) is the file's to
       // pass over, a block at a time.
-      settle();
+      leave_buffer();
       if (file_->skip_lines(passed_over, read_size_) < 0) return false;
       continue;
     }
-    LineKind line_kind = kinds_[first];
-    // Read whole, a continuation line keeps what follows its blanks.
-    const char* from = ahead_;
-    if (ahead_whole_ && line_kind == LineKind::Continuation) {
-      while (from != ahead_end_ && (*from == ' ' || *from == '\t')) ++from;
-    }
-    // The line must end within what a read keeps of it: in pieces, at most
-    // size - 1 characters with the newline; whole, size - 1 before it.
-    std::size_t longest = read_size_ - (ahead_whole_ ? 0 : 1);
-    auto left = static_cast<std::size_t>(ahead_end_ - from);
-    const void* newline = std::memchr(from, '\n', left < longest ? left : longest);
-    if (newline == nullptr) return false;
-    const char* end = static_cast<const char*>(newline) + 1;
-    line_view_ = std::string_view(from, static_cast<std::size_t>(end - from));
-    text_start_ = 0;
-    kind = line_kind;
-    taken_ += static_cast<std::size_t>(end - ahead_);
-    ++taken_lines_;
-    ahead_ = end;
-    line_cut_ = false;
-    line_number_ = lines_before_ + taken_lines_;
-    return true;
+    kind = kinds_[first];
+    return take_ahead(kind);
   }
 }
 
@@ -120,7 +128,7 @@ bool LabelReader::next_line(Skip skip, LineKind& kind) {
   if (file_ == nullptr) return false;
   const std::array<bool, 256>& passed_over = skip == Skip::AllButStart ? all_but_start_ : comments_and_empty_;
   if (next_buffered_line(passed_over, kind)) return true;
-  settle();
+  leave_buffer();
   bool read = next_file_line(skip, passed_over, kind);
   line_cut_ = file_->line_cut();
   line_number_ = file_->line_number();
@@ -184,6 +192,12 @@ bool LabelReader::read_label() {
     }
     LabelRow line{row_kind, text, line_cut_, ends_line, lead, line_number_};
     if (!sink_->store_line(row, line)) break;
+    // Most labels go on with continuation lines that lie whole in the
+    // file's buffer.
+    if (ahead_ != ahead_end_ && buffered_continuation_[static_cast<unsigned char>(*ahead_)] &&
+        take_ahead(LineKind::Continuation)) {
+      continue;
+    }
     if (!next_line(Skip::CommentsAndEmpty, kind)) break;
     if (kind != LineKind::Continuation) {
       start_waiting_ = true;

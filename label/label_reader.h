@@ -76,9 +76,16 @@ class LabelReader {
   // next_line for a line read from the file, with passed_over the lines
   // skip passes over.
   bool next_file_line(Skip skip, const std::array<bool, 256>& passed_over, LineKind& kind);
+  // Takes the line at ahead_, of kind, as next_buffered_line does; false
+  // where it does not lie whole in what is ahead.
+  bool take_ahead(LineKind kind);
   // Tells the file of the lines taken from its buffer since it was last
-  // told; before any other call to the file, and once a label is read.
+  // told, once a label is read: the rest of the buffer stays ahead, as
+  // nothing else reads the file between labels.
   void settle();
+  // Settles, and takes no more lines from the buffer until the file gives
+  // it again: before any other call to the file, which may refill it.
+  void leave_buffer();
   // Reads the next line into line_ for next_line, where its first byte has
   // told that it is of kind, a continuation line's blanks passed over
   // first; returns false at the end of the file.
@@ -97,6 +104,9 @@ class LabelReader {
   std::array<LineKind, 256> kinds_ = {};
   std::array<bool, 256> all_but_start_ = {};
   std::array<bool, 256> comments_and_empty_ = {};
+  // The first bytes of continuation lines that can be taken from the
+  // buffer as they stand.
+  std::array<bool, 256> buffered_continuation_ = {};
   // The line read last, a view of line_ or of the file's own buffer: its
   // text begins at text_start_, after a byte order mark.
   char line_[kMaxUtf8LineBytes] = {};
@@ -107,13 +117,13 @@ class LabelReader {
   bool line_cut_ = false;
   std::uint64_t line_number_ = 0;
   // What next_buffered_line takes lines from: the file's buffer from
-  // ahead_ to ahead_end_, of which taken_ bytes and taken_lines_ lines are
-  // taken and the file not yet told; the file had read lines_before_ lines
-  // when it gave it.
+  // ahead_start_ to ahead_end_, of which the bytes up to ahead_, taken_lines_
+  // lines, are taken and the file not yet told; the file had read
+  // lines_before_ lines when it gave it.
+  const char* ahead_start_ = nullptr;
   const char* ahead_ = nullptr;
   const char* ahead_end_ = nullptr;
   bool ahead_whole_ = false;
-  std::size_t taken_ = 0;
   std::uint64_t taken_lines_ = 0;
   std::uint64_t lines_before_ = 0;
 };
