@@ -1,5 +1,6 @@
 #include "label/label_printer.h"
 
+#include <algorithm>
 #include <cstring>
 
 void LabelPrinter::start(TextOutput& labels, RunLog* log, const StockLayout& layout, long long first_label) {
@@ -96,8 +97,15 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
 }
 
 void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long long label) {
+  // Each place begins a fixed pitch from the one before, as every label but
+  // the last on the stock has its columns and the gap after it: a label's
+  // rows are laid at once in the lines of the row of labels, each padded
+  // to the next place.
+  const std::size_t columns = layout_.label.columns;
+  const std::size_t pitch = columns + layout_.gap;
   bool cuts_logged = false;
   for (int copy = 0; copy < count; ++copy) {
+    if (filled_ == 0) std::memset(line_ends_, 0, sizeof line_ends_);
     // A label with a label to its right has its columns and no more: a
     // verbatim row wider than that is cut, and the cut is logged, once for
     // the label, unless the row was logged as cut when it was laid out.
@@ -105,19 +113,25 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long l
     bool log_cuts = hemmed && !cuts_logged && log_ != nullptr;
     cuts_logged = cuts_logged || hemmed;
     std::uint32_t cuts = 0;
-    std::size_t row = 0;
-    for (const LaidRow& laid : rows) {
-      std::string_view text = laid.text;
-      bool cut = laid.cut_logged;
-      if (hemmed && text.size() > layout_.label.columns) {
-        if (log_cuts && !laid.cut_logged) log_->log_verbatim_cut(text);
-        text = std::string_view(text.data(), layout_.label.columns);
+    // The lines hold kMaxLineSize all the same, whatever the layout.
+    const std::size_t start = std::min(static_cast<std::size_t>(filled_) * pitch, kMaxLineSize);
+    const std::size_t place_end = std::min(start + pitch, kMaxLineSize);
+    for (std::size_t row = 0; row < layout_.label.lines; ++row) {
+      std::string_view text = row < rows.size() ? rows[row].text : std::string_view();
+      bool cut = row < rows.size() && rows[row].cut_logged;
+      if (hemmed && text.size() > columns) {
+        if (log_cuts && !cut) log_->log_verbatim_cut(text);
+        text = std::string_view(text.data(), columns);
         cut = true;
       }
-      if (!text.empty()) std::memcpy(cells_[filled_][row], text.data(), text.size());
-      cell_sizes_[filled_][row] = text.size();
+      char* line = lines_[row];
+      std::size_t kept = std::min(text.size(), kMaxLineSize - start);
+      if (kept > 0) {
+        std::memcpy(line + start, text.data(), kept);
+        line_ends_[row] = start + kept;
+      }
+      if (start + kept < place_end) std::memset(line + start + kept, ' ', place_end - start - kept);
       if (cut) cuts |= 1U << row;
-      ++row;
     }
     place_labels_[filled_] = label;
     place_cuts_[filled_] = cuts;
@@ -151,27 +165,32 @@ std::size_t LabelPrinter::lay_line(std::span<const std::string_view> cells) {
 }
 
 void LabelPrinter::write_row() {
-  std::size_t size = 0;
-  for (std::size_t row = 0; row < layout_.label.lines; ++row) {
-    std::string_view cells[kMaxAcross];
-    for (int place = 0; place < filled_; ++place) {
-      cells[place] = std::string_view(cells_[place][row], cell_sizes_[place][row]);
-    }
-    std::size_t line = lay_line(std::span<const std::string_view>(cells, static_cast<std::size_t>(filled_)));
-    std::memcpy(row_text_ + size, line_, line);
-    size += line;
-  }
-  std::string_view text(row_text_, size);
+  // Each line runs to the end of the last label with something in it, and
+  // ends in CR LF; the blank lines follow.
+  const std::size_t lines = layout_.label.lines;
+  const std::size_t blanks = layout_.label.blanks;
+  std::size_t size = 2 * blanks;
+  for (std::size_t row = 0; row < lines; ++row) size += line_ends_[row] + 2;
   if (listener_ != nullptr) {
-    PlacedLabels placed{labels_->position(), 1, expanded_size(text) + 2 * layout_.label.blanks, filled_, {}, {}};
+    PlacedLabels placed{labels_->position(), 1, size, filled_, {}, {}};
     for (int place = 0; place < filled_; ++place) {
       placed.labels[place] = place_labels_[place];
       placed.cut_rows[place] = place_cuts_[place];
     }
     listener_->placed(placed);
   }
-  labels_->put(text);
-  labels_->put_repeated("\n", layout_.label.blanks);
+  char* out = labels_->reserve(size);
+  for (std::size_t row = 0; row < lines; ++row) {
+    std::memcpy(out, lines_[row], line_ends_[row]);
+    out += line_ends_[row];
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  for (std::size_t blank = 0; blank < blanks; ++blank) {
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  labels_->commit(size);
   filled_ = 0;
   if (counted_) {
     tally_.mark(count_);

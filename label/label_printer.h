@@ -123,8 +123,8 @@ class LabelPrinter {
   void place_copies(std::span<const LaidRow> rows, int count, long long label);
   // Writes the row of labels in the places filled so far.
   void write_row();
-  // Lays out in line_ one line of a row of labels, the text of each place
-  // filled in cells: those up to the last with something in the line
+  // Lays out in line_ one line of a row of labels that print_uniform
+  // prints, the text of each place filled in cells: those up to the last with something in the line
   // padded to their columns, with the gap after each; the last as it
   // stands, with no blanks after it, as a row has none of its own.  Returns
   // the line's size, its line end included.
@@ -154,18 +154,23 @@ class LabelPrinter {
   int filled_ = 0;
   bool counted_ = false;
   LabelTally::Count count_{0, 1};
-  // The rows of each label in the row of labels, and the label in each
-  // place with its rows that were cut, for the listener.
-  char cells_[kMaxAcross][MAX_LINES][ROW_CAPACITY] = {};
-  std::size_t cell_sizes_[kMaxAcross][MAX_LINES] = {};
+  // The label in each place of the row of labels, with its rows that were
+  // cut, for the listener.
   long long place_labels_[kMaxAcross] = {};
   std::uint32_t place_cuts_[kMaxAcross] = {};
   // A line of labels and gaps fits kMaxLineWidth; the last label's row may
   // be a verbatim one that runs past its columns, to a row's full width.
   static constexpr std::size_t kMaxLineSize = kMaxLineWidth + ROW_CAPACITY;
+  // The lines of the row of labels being filled, each as far as
+  // line_ends_ says (the end of the last label with text in it), and a
+  // line laid out by lay_line.
+  char lines_[MAX_LINES][kMaxLineSize] = {};
+  std::size_t line_ends_[MAX_LINES] = {};
   char line_[kMaxLineSize] = {};
-  // The lines of a row of labels, written as one text.
-  char row_text_[MAX_LINES * kMaxLineSize] = {};
+  // A row of labels goes out in one piece of the output block, CR LF and
+  // blank lines and all.
+  static_assert(MAX_LINES * (kMaxLineSize + 2) + 2 * kMaxBlanks <= TextOutput::kBlockSize,
+                "a row of labels must fit one block");
 };
 
 #endif
