@@ -2,6 +2,17 @@
 
 #include <cstring>
 
+#include "common/short_copy.h"
+
+namespace {
+
+// The blanks set before a centred row's text in one go: a centred row's
+// indent is less than half the widest label, so this is almost always all.
+constexpr std::size_t kBlankRun = 48;
+static_assert(kBlankRun <= ROW_CAPACITY, "the blanks fit a row");
+
+}  // namespace
+
 void LabelImage::set_geometry(const LabelGeometry& geometry) { geometry_ = geometry; }
 
 void LabelImage::clear_label() {
@@ -39,8 +50,14 @@ bool LabelImage::store_line(int row, const LabelRow& line) {
     // The line end counts in the length and one more is taken off, so k
     // visible characters and a line end get (columns - k - 2) / 2 spaces.
     std::size_t indent = held < geometry_.columns ? (geometry_.columns - held - 1) / 2 : 0;
-    std::memset(target, ' ', indent);
-    std::memcpy(target + indent, text.data(), text.size());
+    // The blanks of a narrower label go in a few stores of a fixed size;
+    // the text then takes its place after them.
+    if (indent <= kBlankRun) {
+      std::memset(target, ' ', kBlankRun);
+    } else {
+      std::memset(target, ' ', indent);
+    }
+    copy_short(target + indent, text.data(), text.size());
     set_row(row, indent + text.size(), line.ends_line, false);
   }
   label_empty_ = false;

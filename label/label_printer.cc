@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/short_copy.h"
+
 void LabelPrinter::start(TextOutput& labels, RunLog* log, const StockLayout& layout, long long first_label) {
   labels_ = &labels;
   log_ = log;
@@ -39,8 +41,7 @@ std::size_t LabelPrinter::copy_size(std::span<const LaidRow> rows) const {
 
 void LabelPrinter::lay_out_copy(std::span<const LaidRow> rows, char* out) const {
   for (const LaidRow& row : rows) {
-    // A row never laid out (a file with no label) has no text at all.
-    if (!row.text.empty()) std::memcpy(out, row.text.data(), row.text.size());
+    copy_short(out, row.text.data(), row.text.size());
     out += row.text.size();
     if (row.ends_line) {
       *out++ = '\r';
