@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/byte_words.h"
+#include "common/short_copy.h"
 #include "common/utf8.h"
 
 namespace {
@@ -76,7 +77,7 @@ void CsvRecord::add_run(std::size_t i, const char* data, std::size_t size, std::
     std::size_t record_room = kCsvMaxRecordBytes - used_;
     fits = size < field_room ? size : field_room;
     fits = fits < record_room ? fits : record_room;
-    std::memcpy(bytes_ + used_, data, fits);
+    copy_short(bytes_ + used_, data, fits);
     used_ += fits;
     length_[i] = static_cast<std::uint16_t>(length_[i] + fits);
   }

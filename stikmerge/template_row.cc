@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/short_copy.h"
 #include "common/utf8.h"
 #include "stikmerge/header_fields.h"
 
@@ -131,8 +132,7 @@ FilledRow TemplateRow::fill(const CsvRecord& record, long long label, std::span<
       piece = piece.substr(0, room);
       cut = true;
     }
-    // memcpy is given no null pointer, even for nothing to copy.
-    if (!piece.empty()) std::memcpy(out.data() + length, piece.data(), piece.size());
+    copy_short(out.data() + length, piece.data(), piece.size());
     length += piece.size();
   }
   if (cut) length = without_cut_sequence(std::string_view(out.data(), length));
