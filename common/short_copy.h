@@ -1,5 +1,5 @@
-// Copying the few bytes of a row of a label without a call of the C
-// library: a row is rarely longer than a few dozen bytes, where the call
+// Copying or setting the few bytes of a row of a label without a call of
+// the C library: a row is rarely longer than a few dozen bytes, where the call
 // and its choice of a way to copy cost more than the copy.
 #ifndef STIK_COMMON_SHORT_COPY_H
 #define STIK_COMMON_SHORT_COPY_H
@@ -41,6 +41,28 @@ inline void copy_short(char* to, const char* from, std::size_t size) {
     to[0] = from[0];
     to[size / 2] = from[size / 2];
     to[size - 1] = from[size - 1];
+  }
+}
+
+// Sets size bytes at to to c, as memset does, in the same way.
+inline void set_short(char* to, char c, std::size_t size) {
+  if (size >= 16) {
+    if (size > 32) {
+      std::memset(to, c, size);
+      return;
+    }
+    std::memset(to, c, 16);
+    std::memset(to + size - 16, c, 16);
+  } else if (size >= 8) {
+    std::memset(to, c, 8);
+    std::memset(to + size - 8, c, 8);
+  } else if (size >= 4) {
+    std::memset(to, c, 4);
+    std::memset(to + size - 4, c, 4);
+  } else if (size > 0) {
+    to[0] = c;
+    to[size / 2] = c;
+    to[size - 1] = c;
   }
 }
 

@@ -128,10 +128,10 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long l
       char* line = lines_[row];
       std::size_t kept = std::min(text.size(), kMaxLineSize - start);
       if (kept > 0) {
-        std::memcpy(line + start, text.data(), kept);
+        copy_short(line + start, text.data(), kept);
         line_ends_[row] = start + kept;
       }
-      if (start + kept < place_end) std::memset(line + start + kept, ' ', place_end - start - kept);
+      if (start + kept < place_end) set_short(line + start + kept, ' ', place_end - start - kept);
       if (cut) cuts |= 1U << row;
     }
     place_labels_[filled_] = label;
@@ -182,7 +182,7 @@ void LabelPrinter::write_row() {
   }
   char* out = labels_->reserve(size);
   for (std::size_t row = 0; row < lines; ++row) {
-    std::memcpy(out, lines_[row], line_ends_[row]);
+    copy_short(out, lines_[row], line_ends_[row]);
     out += line_ends_[row];
     *out++ = '\r';
     *out++ = '\n';
