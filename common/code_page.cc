@@ -274,13 +274,10 @@ bool convert_plain(const CodePage& page, std::string_view text, std::span<char> 
   return true;
 }
 
-}  // namespace
-
-Conversion convert_to_code_page(const CodePage& page, std::string_view text, std::span<char> out,
-                                std::span<ConversionMark> marks) {
-  // A text of the common kind is done the quick way.
-  Conversion plain{};
-  if (convert_plain(page, text, out, plain)) return plain;
+// convert_to_code_page for any text, a character at a time.  Kept out of
+// line, so that the quick way pays nothing for it.
+[[gnu::noinline]] Conversion convert_characters(const CodePage& page, std::string_view text, std::span<char> out,
+                                                std::span<ConversionMark> marks) {
   PageWriter writer(page, out, marks);
   const char* in = text.data();
   const std::size_t size = text.size();
@@ -300,6 +297,16 @@ Conversion convert_to_code_page(const CodePage& page, std::string_view text, std
     if (!writer.put(c, in + at)) return writer.done();
   }
   return writer.done();
+}
+
+}  // namespace
+
+Conversion convert_to_code_page(const CodePage& page, std::string_view text, std::span<char> out,
+                                std::span<ConversionMark> marks) {
+  // A text of the common kind is done the quick way.
+  Conversion plain{};
+  if (convert_plain(page, text, out, plain)) return plain;
+  return convert_characters(page, text, out, marks);
 }
 
 bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position) {
