@@ -302,11 +302,15 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
       continue;
     } else {
       begun = true;
-      into.add(field, static_cast<char>(c), kept, allowed);
-      // The rest of the field up to the next separator or line break, in
-      // one go; while the separator is still being settled, a byte at a
-      // time.
-      if (!detecting_) take_plain_run(into, field, kept, allowed, false);
+      if (detecting_) {
+        // While the separator is still being settled, a byte at a time.
+        into.add(field, static_cast<char>(c), kept, allowed);
+      } else {
+        // The field from c, which still stands in the buffer just taken,
+        // up to the next separator or line break, in one go.
+        --next_;
+        take_plain_run(into, field, kept, allowed, false);
+      }
     }
     c = next_byte();
   }
