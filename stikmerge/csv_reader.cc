@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/byte_words.h"
+#include "common/byte_scan.h"
 #include "common/short_copy.h"
 #include "common/utf8.h"
 
@@ -19,15 +19,10 @@ bool is_line_break(int c) { return c == '\n' || c == '\r'; }
 // The place of the first byte from at on, before end, that ends a plain run:
 // CR, LF, or other, the one more byte that does (the separator or the
 // quote), as stops marks them all.  Fields are mostly plain text of a few
-// words: they are looked at eight bytes at a time, the last few of the
-// buffer one by one.
+// words: they are looked at as many bytes at a time as the processor
+// compares at once, the last few of the buffer one by one.
 std::size_t plain_run_end(const char* data, std::size_t at, std::size_t end, char other, const bool* stops) {
-  using namespace byte_words;
-  for (; end - at >= kWordBytes; at += kWordBytes) {
-    Word word = load(data + at);
-    Word marks = bytes_equal(word, '\n') | bytes_equal(word, '\r') | bytes_equal(word, other);
-    if (marks != 0) return at + first_marked(marks);
-  }
+  at = find_first_of_three(data, at, end, '\n', '\r', other);
   while (at < end && !stops[static_cast<unsigned char>(data[at])]) ++at;
   return at;
 }
