@@ -404,6 +404,37 @@ TEST(ConversionPiecesTest, FullOutputOrMarksStopBeforeTheCharacter) {
   EXPECT_EQ(composed.result.stop, ConversionStop::MarksFull);
 }
 
+// A row of ASCII with a letter of two bytes anywhere in it, or none, at
+// every length about the eight bytes that go across at once, and into an
+// output just large enough or a byte short.
+TEST(ConversionPiecesTest, AsciiAboutALetterAtEveryLengthAndPlace) {
+  for (std::size_t length = 0; length <= 24; ++length) {
+    for (std::size_t place = 0; place <= length; ++place) {
+      std::string text;
+      std::string printed;
+      for (std::size_t i = 0; i < length; ++i) {
+        if (i == place) {
+          text += "\xC3\xA9";  // e acute, 0x82 in page 850
+          printed += '\x82';
+        } else {
+          text += static_cast<char>('a' + i % 26);
+          printed += static_cast<char>('a' + i % 26);
+        }
+      }
+      Converted roomy = convert(850, text);
+      EXPECT_EQ(roomy.out, printed) << length << " " << place;
+      EXPECT_EQ(roomy.result.consumed, text.size());
+      Converted exact = convert(850, text, printed.size());
+      EXPECT_EQ(exact.out, printed) << length << " " << place;
+      EXPECT_EQ(exact.result.stop, ConversionStop::Done);
+      if (printed.empty()) continue;
+      Converted tight = convert(850, text, printed.size() - 1);
+      EXPECT_EQ(tight.out, printed.substr(0, printed.size() - 1)) << length << " " << place;
+      EXPECT_EQ(tight.result.stop, ConversionStop::OutputFull);
+    }
+  }
+}
+
 // Keeps the size of every write as well as the bytes.
 class RecordingSink final : public ByteSink {
  public:
