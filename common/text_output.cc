@@ -80,14 +80,6 @@ void TextOutput::put_raw(std::string_view bytes) {
   }
 }
 
-char* TextOutput::reserve(std::size_t size) {
-  if (size > kBlockSize) return nullptr;
-  if (size > kBlockSize - used_) flush();
-  return buffer_ + used_;
-}
-
-void TextOutput::commit(std::size_t size) { used_ += size <= kBlockSize - used_ ? size : kBlockSize - used_; }
-
 void TextOutput::put_number(long long value) {
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);

@@ -46,8 +46,12 @@ class TextOutput {
   // the block sent first if it lacks the room, for a caller that lays out
   // its text, CR LF and all, where it is to go out; commit then adds the
   // bytes it wrote there.  nullptr for a size larger than a block.
-  char* reserve(std::size_t size);
-  void commit(std::size_t size);
+  char* reserve(std::size_t size) {
+    if (size > kBlockSize) return nullptr;
+    if (size > kBlockSize - used_) flush();
+    return buffer_ + used_;
+  }
+  void commit(std::size_t size) { used_ += size <= kBlockSize - used_ ? size : kBlockSize - used_; }
   // Writes the size bytes that end what was committed more times over, in
   // whole blocks as put_repeated does; size is at most a block.
   void repeat_committed(std::size_t size, std::uint64_t more);

@@ -83,7 +83,7 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
     if (size > 0) {
       lay_out_copy(rows, labels_->reserve(size));
       labels_->commit(size);
-      labels_->repeat_committed(size, static_cast<std::uint64_t>(count) - 1);
+      if (count > 1) labels_->repeat_committed(size, static_cast<std::uint64_t>(count) - 1);
     }
   }
   printed_ += count;
