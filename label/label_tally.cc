@@ -18,27 +18,13 @@ void LabelTally::release() {
   }
 }
 
-void LabelTally::mark(const Count& count) {
-  std::uint64_t position = labels_->position();
-  // A label that added nothing to the output ends where the one before it
-  // did: one mark serves both.
-  if (kept_ > 0) {
-    Mark& last = marks_[(first_ + kept_ - 1) % kMarks];
-    if (last.position == position) {
-      last.count = count;
-      return;
-    }
-  }
-  if (kept_ == kMarks) release();
+void LabelTally::free_a_mark() {
+  release();
   if (kept_ == kMarks) {
     labels_->flush();
     release();
   }
   if (kept_ == kMarks) make_room();
-  // Still full, the output is lost: nothing more goes out to mark.
-  if (kept_ == kMarks) return;
-  marks_[(first_ + kept_) % kMarks] = Mark{position, count};
-  ++kept_;
 }
 
 LabelTally::Count LabelTally::out() {

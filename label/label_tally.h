@@ -32,7 +32,24 @@ class LabelTally {
   // out yet.
   void start(TextOutput& labels, long long first_label);
   // Marks that the output, as far as it has been written, holds count.
-  void mark(const Count& count);
+  // Inline, as there is one a label.
+  void mark(const Count& count) {
+    std::uint64_t position = labels_->position();
+    // A label that added nothing to the output ends where the one before
+    // it did: one mark serves both.
+    if (kept_ > 0) {
+      Mark& last = marks_[(first_ + kept_ - 1) % kMarks];
+      if (last.position == position) {
+        last.count = count;
+        return;
+      }
+    }
+    if (kept_ == kMarks) free_a_mark();
+    // Still full, the output is lost: nothing more goes out to mark.
+    if (kept_ == kMarks) return;
+    marks_[(first_ + kept_) % kMarks] = Mark{position, count};
+    ++kept_;
+  }
   // What went out whole: all that was marked, unless the output was lost.
   Count out();
 
@@ -41,6 +58,9 @@ class LabelTally {
     std::uint64_t position;
     Count count;
   };
+  // Frees a mark of a full ring: those the output has delivered, once it
+  // has delivered what it holds, or else by waiting for the reader.
+  void free_a_mark();
   // Forgets the marks the output has delivered, keeping the last of them as
   // what went out.
   void release();
