@@ -305,6 +305,16 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
         // up to the next separator or line break, in one go.
         --next_;
         take_plain_run(into, field, kept, allowed, false);
+        // Fields of plain text one after another are taken here while the
+        // buffer holds them, the separator after each and the first byte
+        // of the next looked at where they stand.
+        while (has_separator_ && next_ + 1 < end_ && buffer_[next_] == separator_) {
+          auto first = static_cast<unsigned char>(buffer_[next_ + 1]);
+          if (first == '"' || stops_[0][first]) break;
+          ++next_;
+          next_field(into, field, kept, allowed, extra_line);
+          take_plain_run(into, field, kept, allowed, false);
+        }
       }
     }
     c = next_byte();
