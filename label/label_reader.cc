@@ -38,7 +38,9 @@ void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
     // which its first byte alone does not tell.
     all_but_start_[byte] = kind != LineKind::Start && (page_ == nullptr || byte < 0x80);
     comments_and_empty_[byte] = kind == LineKind::Comment || kind == LineKind::Empty;
-    buffered_continuation_[byte] = kind == LineKind::Continuation && (page_ == nullptr || byte < 0x80);
+    // In UTF-8 a line that begins beyond ASCII is judged by its character,
+    // and is none of these.
+    buffered_kinds_[byte] = page_ == nullptr || byte < 0x80 ? kind : LineKind::Comment;
   }
 }
 
@@ -193,10 +195,14 @@ bool LabelReader::read_label() {
     LabelRow line{row_kind, text, line_cut_, ends_line, lead, line_number_};
     if (!sink_->store_line(row, line)) break;
     // Most labels go on with continuation lines that lie whole in the
-    // file's buffer.
-    if (ahead_ != ahead_end_ && buffered_continuation_[static_cast<unsigned char>(*ahead_)] &&
-        take_ahead(LineKind::Continuation)) {
-      continue;
+    // file's buffer, and end at the start line of the next that does too.
+    if (ahead_ != ahead_end_) {
+      LineKind next = buffered_kinds_[static_cast<unsigned char>(*ahead_)];
+      if (next == LineKind::Continuation && take_ahead(next)) continue;
+      if (next == LineKind::Start && take_ahead(next)) {
+        start_waiting_ = true;
+        break;
+      }
     }
     if (!next_line(Skip::CommentsAndEmpty, kind)) break;
     if (kind != LineKind::Continuation) {

@@ -104,9 +104,10 @@ class LabelReader {
   std::array<LineKind, 256> kinds_ = {};
   std::array<bool, 256> all_but_start_ = {};
   std::array<bool, 256> comments_and_empty_ = {};
-  // The first bytes of continuation lines that can be taken from the
-  // buffer as they stand.
-  std::array<bool, 256> buffered_continuation_ = {};
+  // The kind of a line by its first byte where read_label may take it from
+  // the buffer as it stands: a start or continuation line; any other kind
+  // is left to next_line.
+  std::array<LineKind, 256> buffered_kinds_ = {};
   // The line read last, a view of line_ or of the file's own buffer: its
   // text begins at text_start_, after a byte order mark.
   char line_[kMaxUtf8LineBytes] = {};
