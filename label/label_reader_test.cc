@@ -127,6 +127,55 @@ TEST(LabelReaderTest, AVeryTallLabelNeverCarriesTheRowRound) {
   EXPECT_EQ(rig->logged(), lines_exceeded_entry(expected));
 }
 
+// Every label of file read as the list printers read it (lines whole) or as
+// stikrep does (in pieces), with the file served in reads of read_size
+// bytes: each label's rows, then the log.
+std::vector<Rows> read_all(const std::string& file, TextInput::LongLines long_lines, std::size_t read_size,
+                           std::string& logged) {
+  auto rig = make_rig(LabelSettings{4, 12, 0, 1}, file, read_size);
+  rig->input.attach(rig->source, long_lines);
+  rig->reader.attach(rig->input, LabelReader::Text{nullptr, true}, rig->image);
+  std::vector<Rows> labels;
+  for (int label = 1; rig->read(); ++label) {
+    labels.push_back(rig->rows());
+    // Passing a label over takes the same lines as reading it.
+    if (label % 3 == 0 && !rig->reader.skip_label()) break;
+  }
+  logged = rig->logged();
+  return labels;
+}
+
+// Lines taken whole from the input's buffer read as the same lines read a
+// byte at a time, where every line crosses a read: comments and empty lines
+// between labels, blanks and no-break spaces, carriage returns before the
+// newline and inside a line, lines longer than a read keeps, a line of
+// blanks alone, a verbatim row, NUL, Ctrl-Z, and a last line without its
+// newline.
+TEST(LabelReaderTest, LinesTakenFromTheBufferReadAsLinesReadByteByByte) {
+  const std::string long_line(230, 'w');
+  const std::string files[] = {
+      "One\n  a\n\tb\nTwo\n  c\n; note\n\n  d\nThree\n",
+      "  stray\n; note\nA\r\n  b\r\n  c\rd\nB\n  \xC2\xA0" "e\n\"  raw \n",
+      "L\n  " + long_line + "\n  after\n" + long_line + "\nM\n   \n  x",
+      std::string("N\0a\n \0b\n", 8) + "O\n  one\n  two\n  three\n  four\n  five\nP\n\x1A" "Q\n",
+      "; only comments\n;\n\n",
+      "R\n  s\n;" + long_line + "\n  t\nU\n",
+      // Lines about the longest a read keeps, with blanks before and without.
+      "V\n  " + std::string(197, 'a') + "\n  " + std::string(198, 'b') + "\n  " + std::string(199, 'c') + "\n" +
+          std::string(198, 'D') + "\n" + std::string(199, 'E') + "\n" + std::string(200, 'F') + "\n x\n",
+  };
+  for (const std::string& file : files) {
+    for (TextInput::LongLines long_lines : {TextInput::LongLines::Whole, TextInput::LongLines::InPieces}) {
+      std::string buffered_log;
+      std::string bytewise_log;
+      std::vector<Rows> buffered = read_all(file, long_lines, 1 << 16, buffered_log);
+      std::vector<Rows> bytewise = read_all(file, long_lines, 1, bytewise_log);
+      EXPECT_EQ(buffered, bytewise) << case_name_of(file);
+      EXPECT_EQ(buffered_log, bytewise_log) << case_name_of(file);
+    }
+  }
+}
+
 TEST(LabelReaderTest, PiecesOfALongLineAreLinesOfTheirOwn) {
   std::string a199(199, 'a');
   struct Case {
