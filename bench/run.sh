@@ -54,6 +54,9 @@ summary=()
 measure() {
   local name=$1 against=$2 out ratio
   shift 2
+  # The files just made are written out first, so that the kernel's
+  # writing them back to disk does not slow the runs being timed.
+  sync
   out=$("$timer" "$@")
   printf '%s\n' "$out"
   ratio=$(awk 'NR == 1 { r = $4 } NR == 2 { s = $4 } END { if (NR > 2) r = r " (cat " s ")"; print r }' <<<"$out")
