@@ -106,7 +106,7 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long l
   const std::size_t pitch = columns + layout_.gap;
   bool cuts_logged = false;
   for (int copy = 0; copy < count; ++copy) {
-    if (filled_ == 0) std::memset(line_ends_, 0, sizeof line_ends_);
+    if (filled_ == 0) std::fill_n(line_ends_, layout_.label.lines, std::size_t{0});
     // A label with a label to its right has its columns and no more: a
     // verbatim row wider than that is cut, and the cut is logged, once for
     // the label, unless the row was logged as cut when it was laid out.
@@ -132,7 +132,7 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long l
         line_ends_[row] = start + kept;
       }
       if (start + kept < place_end) set_short(line + start + kept, ' ', place_end - start - kept);
-      if (cut) cuts |= 1U << row;
+      cuts |= static_cast<std::uint32_t>(cut ? 1U : 0U) << row;
     }
     place_labels_[filled_] = label;
     place_cuts_[filled_] = cuts;
