@@ -80,8 +80,10 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
       }
       listener_->placed(placed);
     }
-    if (size > 0) {
-      lay_out_copy(rows, labels_->reserve(size));
+    // A copy fits a block (kMaxCopyBytes), so the room is always there.
+    char* out = size > 0 ? labels_->reserve(size) : nullptr;
+    if (out != nullptr) {
+      lay_out_copy(rows, out);
       labels_->commit(size);
       if (count > 1) labels_->repeat_committed(size, static_cast<std::uint64_t>(count) - 1);
     }
@@ -98,12 +100,6 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
 }
 
 void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long long label) {
-  // Each place begins a fixed pitch from the one before, as every label but
-  // the last on the stock has its columns and the gap after it: a label's
-  // rows are laid at once in the lines of the row of labels, each padded
-  // to the next place.
-  const std::size_t columns = layout_.label.columns;
-  const std::size_t pitch = columns + layout_.gap;
   bool cuts_logged = false;
   for (int copy = 0; copy < count; ++copy) {
     if (filled_ == 0) std::fill_n(line_ends_, layout_.label.lines, std::size_t{0});
@@ -113,32 +109,42 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long l
     bool hemmed = filled_ < layout_.across - 1;
     bool log_cuts = hemmed && !cuts_logged && log_ != nullptr;
     cuts_logged = cuts_logged || hemmed;
-    std::uint32_t cuts = 0;
-    // The lines hold kMaxLineSize all the same, whatever the layout.
-    const std::size_t start = std::min(static_cast<std::size_t>(filled_) * pitch, kMaxLineSize);
-    const std::size_t place_end = std::min(start + pitch, kMaxLineSize);
-    for (std::size_t row = 0; row < layout_.label.lines; ++row) {
-      std::string_view text = row < rows.size() ? rows[row].text : std::string_view();
-      bool cut = row < rows.size() && rows[row].cut_logged;
-      if (hemmed && text.size() > columns) {
-        if (log_cuts && !cut) log_->log_verbatim_cut(text);
-        text = std::string_view(text.data(), columns);
-        cut = true;
-      }
-      char* line = lines_[row];
-      std::size_t kept = std::min(text.size(), kMaxLineSize - start);
-      if (kept > 0) {
-        copy_short(line + start, text.data(), kept);
-        line_ends_[row] = start + kept;
-      }
-      if (start + kept < place_end) set_short(line + start + kept, ' ', place_end - start - kept);
-      cuts |= static_cast<std::uint32_t>(cut ? 1U : 0U) << row;
-    }
     place_labels_[filled_] = label;
-    place_cuts_[filled_] = cuts;
+    place_cuts_[filled_] = lay_place(rows, hemmed, log_cuts);
     ++filled_;
     if (filled_ == layout_.across) write_row();
   }
+}
+
+std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool hemmed, bool log_cuts) {
+  // Each place begins a fixed pitch from the one before, as every label but
+  // the last on the stock has its columns and the gap after it: a label's
+  // rows are laid at once in the lines of the row of labels, each padded
+  // to the next place.  The lines hold kMaxLineSize all the same, whatever
+  // the layout.
+  const std::size_t columns = layout_.label.columns;
+  const std::size_t pitch = columns + layout_.gap;
+  const std::size_t start = std::min(static_cast<std::size_t>(filled_) * pitch, kMaxLineSize);
+  const std::size_t place_end = std::min(start + pitch, kMaxLineSize);
+  std::uint32_t cuts = 0;
+  for (std::size_t row = 0; row < layout_.label.lines; ++row) {
+    std::string_view text = row < rows.size() ? rows[row].text : std::string_view();
+    bool cut = row < rows.size() && rows[row].cut_logged;
+    if (hemmed && text.size() > columns) {
+      if (log_cuts && !cut) log_->log_verbatim_cut(text);
+      text = std::string_view(text.data(), columns);
+      cut = true;
+    }
+    char* line = lines_[row];
+    std::size_t kept = std::min(text.size(), kMaxLineSize - start);
+    if (kept > 0) {
+      copy_short(line + start, text.data(), kept);
+      line_ends_[row] = start + kept;
+    }
+    if (start + kept < place_end) set_short(line + start + kept, ' ', place_end - start - kept);
+    cuts |= static_cast<std::uint32_t>(cut ? 1U : 0U) << row;
+  }
+  return cuts;
 }
 
 std::size_t LabelPrinter::lay_line(std::span<const std::string_view> cells) {
@@ -180,18 +186,19 @@ void LabelPrinter::write_row() {
     }
     listener_->placed(placed);
   }
+  // A row of labels fits a block, so the room is always there.
   char* out = labels_->reserve(size);
-  for (std::size_t row = 0; row < lines; ++row) {
+  for (std::size_t row = 0; out != nullptr && row < lines; ++row) {
     copy_short(out, lines_[row], line_ends_[row]);
     out += line_ends_[row];
     *out++ = '\r';
     *out++ = '\n';
   }
-  for (std::size_t blank = 0; blank < blanks; ++blank) {
+  for (std::size_t blank = 0; out != nullptr && blank < blanks; ++blank) {
     *out++ = '\r';
     *out++ = '\n';
   }
-  labels_->commit(size);
+  if (out != nullptr) labels_->commit(size);
   filled_ = 0;
   if (counted_) {
     tally_.mark(count_);

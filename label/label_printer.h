@@ -121,6 +121,11 @@ class LabelPrinter {
   // Places count copies of the label numbered label in the row of labels
   // being filled.
   void place_copies(std::span<const LaidRow> rows, int count, long long label);
+  // Lays the rows of a label out in the next place of the row of labels,
+  // cut to its columns where it is hemmed in by a label to its right (the
+  // cuts logged where log_cuts says), and returns the rows that were cut
+  // (bit r for row r).
+  std::uint32_t lay_place(std::span<const LaidRow> rows, bool hemmed, bool log_cuts);
   // Writes the row of labels in the places filled so far.
   void write_row();
   // Lays out in line_ one line of a row of labels that print_uniform

@@ -164,42 +164,39 @@ bool LabelReader::next_file_line(Skip skip, const std::array<bool, 256>& passed_
   }
 }
 
+inline LabelRow LabelReader::row_of_line() const {
+  std::string_view text(line_view_.data() + text_start_, line_view_.size() - text_start_);
+  bool ends_line = text.ends_with('\n');
+  if (ends_line) text.remove_suffix(1);
+  // The blanks are no part of the row, nor of the characters it keeps.
+  while (!text.empty()) {
+    char blank = text.front();
+    if (blank == ' ' || blank == '\t') {
+      text.remove_prefix(1);
+    } else if (blank == kNoBreakSpace.front() && no_break_space_is_blank_ && text.starts_with(kNoBreakSpace)) {
+      text.remove_prefix(kNoBreakSpace.size());
+    } else {
+      break;
+    }
+  }
+  if (!text.starts_with('"')) return LabelRow{RowKind::Centred, text, line_cut_, ends_line, 0, line_number_};
+  text.remove_prefix(1);
+  return LabelRow{RowKind::Verbatim, text, line_cut_, ends_line, 1, line_number_};
+}
+
 bool LabelReader::read_label() {
   // Find the start line: the one that ended the previous label, or the next.
   LineKind kind = LineKind::Start;
   if (!start_waiting_ && !next_line(Skip::AllButStart, kind)) return false;
   start_waiting_ = false;
   sink_->clear_label();
-  for (int row = 0;; ++row) {
-    std::string_view text(line_view_.data() + text_start_, line_view_.size() - text_start_);
-    bool ends_line = text.ends_with('\n');
-    if (ends_line) text.remove_suffix(1);
-    // The blanks are no part of the row, nor of the characters it keeps.
-    std::size_t lead = 0;
-    while (!text.empty()) {
-      char blank = text.front();
-      if (blank == ' ' || blank == '\t') {
-        text.remove_prefix(1);
-      } else if (blank == kNoBreakSpace.front() && no_break_space_is_blank_ && text.starts_with(kNoBreakSpace)) {
-        text.remove_prefix(kNoBreakSpace.size());
-      } else {
-        break;
-      }
-    }
-    RowKind row_kind = RowKind::Centred;
-    if (text.starts_with('"')) {
-      row_kind = RowKind::Verbatim;
-      text.remove_prefix(1);
-      ++lead;
-    }
-    LabelRow line{row_kind, text, line_cut_, ends_line, lead, line_number_};
-    if (!sink_->store_line(row, line)) break;
+  for (int row = 0; sink_->store_line(row, row_of_line()); ++row) {
     // Most labels go on with continuation lines that lie whole in the
     // file's buffer, and end at the start line of the next that does too.
     if (ahead_ != ahead_end_) {
       LineKind next = buffered_kinds_[static_cast<unsigned char>(*ahead_)];
-      if (next == LineKind::Continuation && take_ahead(next)) continue;
-      if (next == LineKind::Start && take_ahead(next)) {
+      if (next == LineKind::Continuation && take_ahead(LineKind::Continuation)) continue;
+      if (next == LineKind::Start && take_ahead(LineKind::Start)) {
         start_waiting_ = true;
         break;
       }

@@ -76,6 +76,9 @@ class LabelReader {
   // next_line for a line read from the file, with passed_over the lines
   // skip passes over.
   bool next_file_line(Skip skip, const std::array<bool, 256>& passed_over, LineKind& kind);
+  // The row of the line read last: its text without its blanks and line
+  // end, verbatim when that text begins with a double quote.
+  LabelRow row_of_line() const;
   // Takes the line at ahead_, of kind, as next_buffered_line does; false
   // where it does not lie whole in what is ahead.
   bool take_ahead(LineKind kind);

@@ -155,9 +155,9 @@ TEST(LabelReaderTest, LinesTakenFromTheBufferReadAsLinesReadByteByByte) {
   const std::string long_line(230, 'w');
   const std::string files[] = {
       "One\n  a\n\tb\nTwo\n  c\n; note\n\n  d\nThree\n",
-      "  stray\n; note\nA\r\n  b\r\n  c\rd\nB\n  \xC2\xA0" "e\n\"  raw \n",
+      std::string("  stray\n; note\nA\r\n  b\r\n  c\rd\nB\n  \xC2\xA0") + "e\n\"  raw \n",
       "L\n  " + long_line + "\n  after\n" + long_line + "\nM\n   \n  x",
-      std::string("N\0a\n \0b\n", 8) + "O\n  one\n  two\n  three\n  four\n  five\nP\n\x1A" "Q\n",
+      std::string("N\0a\n \0b\n", 8) + "O\n  one\n  two\n  three\n  four\n  five\nP\n\x1A" + "Q\n",
       "; only comments\n;\n\n",
       "R\n  s\n;" + long_line + "\n  t\nU\n",
       // Lines about the longest a read keeps, with blanks before and without.

@@ -264,6 +264,21 @@ void CsvReader::next_field(CsvRecord& into, std::size_t& field, std::size_t kept
   into.begin_field(field, kept);
 }
 
+void CsvReader::take_plain_fields(CsvRecord& into, std::size_t& field, std::size_t kept, std::size_t allowed,
+                                  std::uint64_t& extra_line) {
+  take_plain_run(into, field, kept, allowed, false);
+  // Fields of plain text one after another are taken here while the buffer
+  // holds them, the separator after each and the first byte of the next
+  // looked at where they stand.
+  while (has_separator_ && next_ + 1 < end_ && buffer_[next_] == separator_) {
+    auto first = static_cast<unsigned char>(buffer_[next_ + 1]);
+    if (first == '"' || stops_[0][first]) break;
+    ++next_;
+    next_field(into, field, kept, allowed, extra_line);
+    take_plain_run(into, field, kept, allowed, false);
+  }
+}
+
 CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
   if (finished_) return CsvStatus::End;
   int c = first_byte_of_record();
@@ -304,17 +319,7 @@ CsvStatus CsvReader::read_record(CsvRecord& into, bool is_header) {
         // The field from c, which still stands in the buffer just taken,
         // up to the next separator or line break, in one go.
         --next_;
-        take_plain_run(into, field, kept, allowed, false);
-        // Fields of plain text one after another are taken here while the
-        // buffer holds them, the separator after each and the first byte
-        // of the next looked at where they stand.
-        while (has_separator_ && next_ + 1 < end_ && buffer_[next_] == separator_) {
-          auto first = static_cast<unsigned char>(buffer_[next_ + 1]);
-          if (first == '"' || stops_[0][first]) break;
-          ++next_;
-          next_field(into, field, kept, allowed, extra_line);
-          take_plain_run(into, field, kept, allowed, false);
-        }
+        take_plain_fields(into, field, kept, allowed, extra_line);
       }
     }
     c = next_byte();

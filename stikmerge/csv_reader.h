@@ -239,6 +239,11 @@ class CsvReader {
   // field as they stand: none of them a separator, a line break, or, in
   // quotes, a quote.
   void take_plain_run(CsvRecord& into, std::size_t field, std::size_t kept, std::size_t allowed, bool quoted);
+  // Takes an unquoted field from next_ on, where its first byte stands, as
+  // take_plain_run does, and the plain fields that follow it in the buffer,
+  // as read_record would take them one by one.
+  void take_plain_fields(CsvRecord& into, std::size_t& field, std::size_t kept, std::size_t allowed,
+                         std::uint64_t& extra_line);
   // Moves on to the field after field, past a separator; extra_line is set
   // to the line the first field beyond the allowed ones begins on.
   void next_field(CsvRecord& into, std::size_t& field, std::size_t kept, std::size_t allowed,
