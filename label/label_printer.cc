@@ -124,8 +124,8 @@ std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool hemmed
   // the layout.
   const std::size_t columns = layout_.label.columns;
   const std::size_t pitch = columns + layout_.gap;
-  const std::size_t start = std::min(static_cast<std::size_t>(filled_) * pitch, kMaxLineSize);
-  const std::size_t place_end = std::min(start + pitch, kMaxLineSize);
+  const std::size_t place_start = std::min(static_cast<std::size_t>(filled_) * pitch, kMaxLineSize);
+  const std::size_t place_end = std::min(place_start + pitch, kMaxLineSize);
   std::uint32_t cuts = 0;
   for (std::size_t row = 0; row < layout_.label.lines; ++row) {
     std::string_view text = row < rows.size() ? rows[row].text : std::string_view();
@@ -136,12 +136,12 @@ std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool hemmed
       cut = true;
     }
     char* line = lines_[row];
-    std::size_t kept = std::min(text.size(), kMaxLineSize - start);
+    std::size_t kept = std::min(text.size(), kMaxLineSize - place_start);
     if (kept > 0) {
-      copy_short(line + start, text.data(), kept);
-      line_ends_[row] = start + kept;
+      copy_short(line + place_start, text.data(), kept);
+      line_ends_[row] = place_start + kept;
     }
-    if (start + kept < place_end) set_short(line + start + kept, ' ', place_end - start - kept);
+    if (place_start + kept < place_end) set_short(line + place_start + kept, ' ', place_end - place_start - kept);
     cuts |= static_cast<std::uint32_t>(cut ? 1U : 0U) << row;
   }
   return cuts;
