@@ -116,7 +116,7 @@ void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long l
   }
 }
 
-std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool hemmed, bool log_cuts) {
+inline std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool hemmed, bool log_cuts) {
   // Each place begins a fixed pitch from the one before, as every label but
   // the last on the stock has its columns and the gap after it: a label's
   // rows are laid at once in the lines of the row of labels, each padded
