@@ -129,10 +129,10 @@ class LabelPrinter {
   // Writes the row of labels in the places filled so far.
   void write_row();
   // Lays out in line_ one line of a row of labels that print_uniform
-  // prints, the text of each place filled in cells: those up to the last with something in the line
-  // padded to their columns, with the gap after each; the last as it
-  // stands, with no blanks after it, as a row has none of its own.  Returns
-  // the line's size, its line end included.
+  // prints, the text of each place filled in cells: those up to the last
+  // with something in the line padded to their columns, with the gap after
+  // each; the last as it stands, with no blanks after it, as a row has none
+  // of its own.  Returns the line's size, its line end included.
   std::size_t lay_line(std::span<const std::string_view> cells);
 
   // The longest copy: every row full (81 characters and CR LF) and the most
