@@ -500,7 +500,12 @@ void check_fill(const TemplateRow& row, const std::vector<ReferencePart>& parts,
   std::vector<char> buffer(room);
   FilledRow filled = row.fill(record, kReferenceLabel, std::span<char>(buffer.data(), buffer.size()));
   check(filled.text.size() <= room, "filled row longer than its buffer");
-  check(room == 0 || filled.text.data() == buffer.data(), "filled row outside its buffer");
+  // A row of one field alone that fits is that field where the record
+  // holds it; any other lies in the buffer.
+  bool one_field = parts.size() == 1 && parts[0].is_field && expected.size() <= room;
+  check(room == 0 || filled.text.data() == buffer.data() ||
+            (one_field && filled.text.data() == record.field(indices[0]).data()),
+        "filled row outside its buffer");
   check(filled.dropped == (has_fields && fields_empty && text_separates && !has_number), "drop rule");
   if (expected.size() <= room) {
     check(!filled.cut, "row cut that fits");

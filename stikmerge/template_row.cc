@@ -114,6 +114,14 @@ TemplateError TemplateRow::resolve(const CsvRecord& header) {
 }
 
 FilledRow TemplateRow::fill(const CsvRecord& record, long long label, std::span<char> out) const {
+  // A row that is a field alone, as most are, is the field as it stands
+  // where it fits: nothing to copy.
+  if (part_count_ == 1 && parts_[0].is_field) {
+    std::string_view field = record.field(parts_[0].field);
+    if (field.size() <= out.size()) {
+      return FilledRow{field, false, field_count_ > 0 && blanks_only(field) && text_separates_only_ && !has_number_};
+    }
+  }
   std::size_t length = 0;
   bool cut = false;
   bool fields_empty = true;

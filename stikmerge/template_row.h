@@ -60,7 +60,7 @@ struct TemplateError {
 };
 
 struct FilledRow {
-  std::string_view text;  // a view of the buffer filled
+  std::string_view text;  // a view of the buffer filled, or of the record
   bool cut = false;       // the text did not fit the buffer and was cut
   bool dropped = false;   // the row is to be left off the label
 };
@@ -77,7 +77,8 @@ class TemplateRow {
   // Finds each field's name among the header's fields.  Needed before fill.
   TemplateError resolve(const CsvRecord& header);
   // Fills the row from record, the list's label numbered label, into out
-  // and returns the text there.  Text that does not fit is cut, at a byte
+  // and returns the text there, or where the row is one field alone and
+  // fits, the field in record.  Text that does not fit is cut, at a byte
   // boundary that leaves no UTF-8 sequence in part at the end.
   FilledRow fill(const CsvRecord& record, long long label, std::span<char> out) const;
 
