@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "common/code_page_tables.h"
-#include "common/short_copy.h"
 #include "common/utf8.h"
 
 namespace {
@@ -20,18 +19,6 @@ constexpr std::uint64_t kTopBits = 0x8080808080808080u;
 std::size_t first_top_bit(std::uint64_t top) {
   int bit = std::endian::native == std::endian::little ? std::countr_zero(top) : std::countl_zero(top);
   return static_cast<std::size_t>(bit) / 8;
-}
-
-// Whether the last count bytes (1 to 7) of the eight at last are all ASCII.
-bool ascii_tail(const char* last, std::size_t count) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, last, 8);
-  std::uint64_t top = word & kTopBits;
-  // The bytes before them are shifted out, from whichever end of the word
-  // the machine keeps the first byte in memory.
-  auto dropped = static_cast<unsigned>(8 * (8 - count));
-  top = std::endian::native == std::endian::little ? top >> dropped : top << dropped;
-  return top == 0;
 }
 
 // Copies the run of ASCII that in begins with, up to size bytes, to out and
@@ -265,41 +252,16 @@ class PageWriter {
 bool convert_plain(const CodePage& page, std::string_view text, std::span<char> out, Conversion& done) {
   const char* in = text.data();
   const std::size_t size = text.size();
-  const std::size_t room = out.size();
   std::size_t i = 0;
   std::size_t o = 0;
-  while (i < size) {
-    if (size - i >= 8 && room - o >= 8) {
-      // Eight bytes go across at once, and those before the first that is
-      // not ASCII stand; a character never gives more bytes than it takes,
-      // so the rest are written over later or lie past the end.
-      std::uint64_t word = 0;
-      std::memcpy(&word, in + i, 8);
-      std::memcpy(out.data() + o, &word, 8);
-      if ((word & kTopBits) == 0) {
-        i += 8;
-        o += 8;
-        continue;
-      }
-      std::size_t ascii = first_top_bit(word & kTopBits);
-      i += ascii;
-      o += ascii;
-    } else if (static_cast<unsigned char>(in[i]) < 0x80) {
-      // The last few bytes: where they are all ASCII, as they mostly are,
-      // they are seen so in the text's last eight bytes and go across at
-      // once.
-      std::size_t left = size - i;
-      if (size >= 8 && left <= room - o && ascii_tail(in + size - 8, left)) {
-        copy_short(out.data() + o, in + i, left);
-        o += left;
-        break;
-      }
-      if (o == room) return false;
-      out[o++] = in[i++];
-      continue;
-    }
+  for (;;) {
+    std::size_t room = out.size() - o;
+    std::size_t run = copy_ascii(in + i, std::min(size - i, room), out.data() + o);
+    i += run;
+    o += run;
+    if (i == size) break;
     auto lead = static_cast<unsigned char>(in[i]);
-    if (o == room || lead < 0xC2 || lead > 0xDF || i + 1 == size) return false;
+    if (o == out.size() || lead < 0xC2 || lead > 0xDF || i + 1 == size) return false;
     auto trail = static_cast<unsigned char>(in[i + 1]);
     if ((trail & 0xC0U) != 0x80) return false;
     char32_t code_point = (lead & 0x1FU) << 6 | (trail & 0x3FU);

@@ -33,13 +33,15 @@ class LineSource {
   // line: most lines of most files are such lines.  Empty where nothing
   // lies so (a line begun, a buffer used up, a source without a buffer);
   // whole tells whether lines are read whole (their blanks passed over
-  // first) or in pieces, as skip_blanks and read_line say.  Valid until the
-  // next read.
+  // first) or in pieces, as skip_blanks and read_line say, and longest the
+  // most bytes, its newline included, of a line that a read of size takes
+  // as it stands.  Valid until the next read.
   struct Buffered {
     std::string_view text;
-    bool whole;
+    bool whole = false;
+    std::size_t longest = 0;
   };
-  virtual Buffered buffered() { return {{}, false}; }
+  virtual Buffered buffered(std::size_t /*size*/) { return {}; }
   // Takes the first bytes of what buffered gave, which are lines whole
   // lines, as if read_line had read them: none of them cut.
   virtual void take_buffered(std::size_t /*bytes*/, std::uint64_t /*lines*/) {}

@@ -80,10 +80,9 @@ std::string_view TextInput::read_line_view(char* line, std::size_t size) {
   if (next_ < carriage_return_) {
     std::size_t plain = carriage_return_ - next_;
     const char* from = buffer_ + next_;
-    const char* newline = find(from, plain < size ? plain : size, '\n');
-    // A line of at most size - 1 characters before its newline, which both
-    // ways of reading long lines take as it is.
-    if (newline != nullptr && static_cast<std::size_t>(newline - from) < size - 1 + (long_lines_ == LongLines::Whole ? 1U : 0U)) {
+    const std::size_t longest = longest_as_it_stands(size);
+    const char* newline = find(from, plain < longest ? plain : longest, '\n');
+    if (newline != nullptr) {
       std::size_t length = static_cast<std::size_t>(newline - from) + 1;
       if (!failed_) {
         next_ += length;

@@ -51,9 +51,10 @@ class TextInput final : public LineSource {
   // Valid until the next read.  Spares a copy of most lines.
   std::string_view read_line_view(char* line, std::size_t size) override;
   std::size_t skip_blanks() override;
-  Buffered buffered() override {
-    if (!at_line_start_) return {{}, false};
-    return {std::string_view(buffer_ + next_, carriage_return_ - next_), long_lines_ == LongLines::Whole};
+  Buffered buffered(std::size_t size) override {
+    if (!at_line_start_) return {};
+    return {std::string_view(buffer_ + next_, carriage_return_ - next_), long_lines_ == LongLines::Whole,
+            longest_as_it_stands(size)};
   }
   void take_buffered(std::size_t bytes, std::uint64_t lines) override {
     next_ += bytes;
@@ -88,6 +89,12 @@ class TextInput final : public LineSource {
   std::string_view ahead() const { return std::string_view(buffer_ + next_, end_ - next_); }
 
  private:
+  // The most bytes, its newline included, of a line that a read of size
+  // takes as it stands, however long lines are read: size - 1 in pieces, as
+  // fgets takes them; whole, size - 1 characters and the newline.
+  std::size_t longest_as_it_stands(std::size_t size) const {
+    return size - 1 + (long_lines_ == LongLines::Whole ? 1U : 0U);
+  }
   // What a line is, for reading and skipping alike: read_line, or skip_line
   // when line is nullptr.
   std::size_t take_line(char* line, std::size_t size);

@@ -39,6 +39,19 @@ std::size_t LabelPrinter::copy_size(std::span<const LaidRow> rows) const {
   return size;
 }
 
+namespace {
+
+// Writes count line ends, CR LF each, at out, and returns where they end.
+char* put_line_ends(char* out, std::size_t count) {
+  for (std::size_t line = 0; line < count; ++line) {
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
 void LabelPrinter::lay_out_copy(std::span<const LaidRow> rows, char* out) const {
   for (const LaidRow& row : rows) {
     copy_short(out, row.text.data(), row.text.size());
@@ -187,18 +200,14 @@ void LabelPrinter::write_row() {
     listener_->placed(placed);
   }
   // A row of labels fits a block, so the room is always there.
-  char* out = labels_->reserve(size);
-  for (std::size_t row = 0; out != nullptr && row < lines; ++row) {
-    copy_short(out, lines_[row], line_ends_[row]);
-    out += line_ends_[row];
-    *out++ = '\r';
-    *out++ = '\n';
+  if (char* out = labels_->reserve(size); out != nullptr) {
+    for (std::size_t row = 0; row < lines; ++row) {
+      copy_short(out, lines_[row], line_ends_[row]);
+      out = put_line_ends(out + line_ends_[row], 1);
+    }
+    put_line_ends(out, blanks);
+    labels_->commit(size);
   }
-  for (std::size_t blank = 0; out != nullptr && blank < blanks; ++blank) {
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  if (out != nullptr) labels_->commit(size);
   filled_ = 0;
   if (counted_) {
     tally_.mark(count_);

@@ -39,7 +39,7 @@ void LabelReader::attach(LineSource& file, const Text& text, RowSink& sink) {
     all_but_start_[byte] = kind != LineKind::Start && (page_ == nullptr || byte < 0x80);
     comments_and_empty_[byte] = kind == LineKind::Comment || kind == LineKind::Empty;
     // In UTF-8 a line that begins beyond ASCII is judged by its character,
-    // and is none of these.
+    // which its first byte does not tell: it is left to next_line.
     buffered_kinds_[byte] = page_ == nullptr || byte < 0x80 ? kind : LineKind::Comment;
   }
 }
@@ -81,11 +81,9 @@ inline bool LabelReader::take_ahead(LineKind kind) {
   if (ahead_whole_ && kind == LineKind::Continuation) {
     while (from != ahead_end_ && (*from == ' ' || *from == '\t')) ++from;
   }
-  // The line must end within what a read keeps of it: in pieces, at most
-  // size - 1 characters with the newline; whole, size - 1 before it.
-  std::size_t longest = read_size_ - (ahead_whole_ ? 0 : 1);
+  // The line must end within what a read takes of it as it stands.
   auto left = static_cast<std::size_t>(ahead_end_ - from);
-  const void* newline = std::memchr(from, '\n', left < longest ? left : longest);
+  const void* newline = std::memchr(from, '\n', left < ahead_longest_ ? left : ahead_longest_);
   if (newline == nullptr) return false;
   const char* end = static_cast<const char*>(newline) + 1;
   line_view_ = std::string_view(from, static_cast<std::size_t>(end - from));
@@ -101,16 +99,15 @@ bool LabelReader::next_buffered_line(const std::array<bool, 256>& passed_over, L
   for (;;) {
     if (ahead_ == ahead_end_) {
       leave_buffer();
-      LineSource::Buffered buffered = file_->buffered();
+      LineSource::Buffered buffered = file_->buffered(read_size_);
       if (buffered.text.empty()) return false;
       ahead_ = ahead_start_ = buffered.text.data();
       ahead_end_ = ahead_ + buffered.text.size();
       ahead_whole_ = buffered.whole;
+      ahead_longest_ = buffered.longest;
       lines_before_ = file_->line_number();
     }
     auto first = static_cast<unsigned char>(*ahead_);
-    // In UTF-8, a line that begins beyond ASCII is judged by its character.
-    if (page_ != nullptr && first >= 0x80) return false;
     if (passed_over[first]) {
       // A run of lines to pass over (comments, mostly) is the file's to
       // pass over, a block at a time.
@@ -118,8 +115,8 @@ bool LabelReader::next_buffered_line(const std::array<bool, 256>& passed_over, L
       if (file_->skip_lines(passed_over, read_size_) < 0) return false;
       continue;
     }
-    kind = kinds_[first];
-    return take_ahead(kind);
+    kind = buffered_kinds_[first];
+    return (kind == LineKind::Start || kind == LineKind::Continuation) && take_ahead(kind);
   }
 }
 

@@ -107,9 +107,10 @@ class LabelReader {
   std::array<LineKind, 256> kinds_ = {};
   std::array<bool, 256> all_but_start_ = {};
   std::array<bool, 256> comments_and_empty_ = {};
-  // The kind of a line by its first byte where read_label may take it from
-  // the buffer as it stands: a start or continuation line; any other kind
-  // is left to next_line.
+  // The kind of a line by its first byte where it may be taken from the
+  // buffer as it stands: a start or continuation line; any other kind
+  // (Comment for a line of UTF-8 that begins beyond ASCII) is passed over
+  // or left to next_line.
   std::array<LineKind, 256> buffered_kinds_ = {};
   // The line read last, a view of line_ or of the file's own buffer: its
   // text begins at text_start_, after a byte order mark.
@@ -123,11 +124,13 @@ class LabelReader {
   // What next_buffered_line takes lines from: the file's buffer from
   // ahead_start_ to ahead_end_, of which the bytes up to ahead_, taken_lines_
   // lines, are taken and the file not yet told; the file had read
-  // lines_before_ lines when it gave it.
+  // lines_before_ lines when it gave it, and takes lines of ahead_longest_
+  // bytes at most as they stand.
   const char* ahead_start_ = nullptr;
   const char* ahead_ = nullptr;
   const char* ahead_end_ = nullptr;
   bool ahead_whole_ = false;
+  std::size_t ahead_longest_ = 0;
   std::uint64_t taken_lines_ = 0;
   std::uint64_t lines_before_ = 0;
 };

@@ -118,9 +118,7 @@ FilledRow TemplateRow::fill(const CsvRecord& record, long long label, std::span<
   // where it fits: nothing to copy.
   if (part_count_ == 1 && parts_[0].is_field) {
     std::string_view field = record.field(parts_[0].field);
-    if (field.size() <= out.size()) {
-      return FilledRow{field, false, field_count_ > 0 && blanks_only(field) && text_separates_only_ && !has_number_};
-    }
+    if (field.size() <= out.size()) return FilledRow{field, false, dropped_when(blanks_only(field))};
   }
   std::size_t length = 0;
   bool cut = false;
@@ -144,9 +142,12 @@ FilledRow TemplateRow::fill(const CsvRecord& record, long long label, std::span<
     length += piece.size();
   }
   if (cut) length = without_cut_sequence(std::string_view(out.data(), length));
+  return FilledRow{std::string_view(out.data(), length), cut, dropped_when(fields_empty)};
+}
+
+bool TemplateRow::dropped_when(bool fields_empty) const {
   // A number is never empty, so a row with one is never dropped.
-  bool dropped = field_count_ > 0 && fields_empty && text_separates_only_ && !has_number_;
-  return FilledRow{std::string_view(out.data(), length), cut, dropped};
+  return field_count_ > 0 && fields_empty && text_separates_only_ && !has_number_;
 }
 
 const TemplateRow::Part* TemplateRow::field_part(std::size_t k) const {

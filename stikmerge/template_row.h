@@ -98,6 +98,9 @@ class TemplateRow {
     bool is_field = false;
     bool is_number = false;  // the label's number
   };
+  // Whether the row is left off the label, where fields_empty tells
+  // whether every field it was filled with is blank.
+  bool dropped_when(bool fields_empty) const;
   // The part that is field k.
   const Part* field_part(std::size_t k) const;
   // Adds c to the literal text of the row.
