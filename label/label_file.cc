@@ -1,5 +1,7 @@
 #include "label/label_file.h"
 
+#include "label/code_page_rows.h"
+
 void LabelFile::attach(LabelRun& run, TextOutput& messages) {
   run_ = &run;
   messages_ = &messages;
@@ -18,3 +20,31 @@ LabelSource::Step LabelFile::read_label(long long number) {
 }
 
 LabelSource::Step LabelFile::skip_label(long long /*number*/) { return step(reader_.skip_label()); }
+
+std::span<const LaidRow> LabelFile::read_laid_label(long long number) {
+  const LabelGeometry& geometry = run_->image().geometry();
+  const std::size_t columns = geometry.columns;
+  if (!reader_.look_ahead_plain(plain_, static_cast<int>(geometry.lines))) return {};
+  const CodePage* page = run_->page();
+  const auto rows = static_cast<std::size_t>(plain_.rows);
+  for (std::size_t row = 0; row < rows; ++row) {
+    LaidRow& laid = plain_.laid[row];
+    RowKind kind = (plain_.verbatim >> row & 1U) != 0 ? RowKind::Verbatim : RowKind::Centred;
+    if (page != nullptr) {
+      // What the page lacks is logged, and so is a row cut to what a line
+      // keeps, as the image takes it.
+      Conversion done = CodePageRows::convert_row(*page, laid.text, kind == RowKind::Verbatim ? 1 : 0,
+                                                  converted_[row], std::span<ConversionMark>(marks_));
+      if (done.marked > 0 || done.consumed < laid.text.size()) return {};
+      laid.text = std::string_view(converted_[row], done.produced);
+    }
+    // A row the image would cut is logged there.
+    std::size_t held = laid.text.size() + 1;
+    if (!LabelImage::row_fits(kind, held, columns)) return {};
+    laid.indent = kind == RowKind::Centred ? LabelImage::centred_indent(held, columns) : 0;
+  }
+  for (std::size_t row = rows; row < geometry.lines; ++row) plain_.laid[row] = LaidRow{{}, true, false};
+  reader_.take_plain(plain_);
+  run_->log().begin_label(number);
+  return {plain_.laid, geometry.lines};
+}

@@ -20,6 +20,11 @@ class LabelFile final : public LabelSource {
 
   Step read_label(long long number) override;
   Step skip_label(long long number) override;
+  // A label whose lines lie whole in the file's buffer and whose rows all
+  // fit the label as they stand, each character in the printer's page:
+  // laid out where they stand in the buffer, or where they are converted
+  // to the page.
+  std::span<const LaidRow> read_laid_label(long long number) override;
 
  private:
   Step step(bool read);
@@ -27,6 +32,11 @@ class LabelFile final : public LabelSource {
   LabelRun* run_ = nullptr;
   TextOutput* messages_ = nullptr;
   LabelReader reader_;
+  LabelReader::PlainLabel plain_;
+  // The rows of a label converted to the printer's page, and what the page
+  // lacks of one.
+  char converted_[MAX_LINES][kMaxLineCharacters] = {};
+  ConversionMark marks_[kMaxLineCharacters] = {};
 };
 
 #endif

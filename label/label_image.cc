@@ -34,7 +34,7 @@ bool LabelImage::store_line(int row, const LabelRow& line) {
   if (line.kind == RowKind::Verbatim) {
     // A verbatim row keeps at most a row's text, its line end included;
     // longer text is cut to 80 characters and a line end.
-    if (held > kMaxVerbatimColumns) {
+    if (!row_fits(RowKind::Verbatim, held, geometry_.columns)) {
       log_->log_truncation(line);
       std::memcpy(target, text.data(), MAX_COLUMNS);
       set_row(row, MAX_COLUMNS, true, true);
@@ -42,14 +42,12 @@ bool LabelImage::store_line(int row, const LabelRow& line) {
       std::memcpy(target, text.data(), text.size());
       set_row(row, text.size(), line.ends_line, false);
     }
-  } else if (held > geometry_.columns) {
+  } else if (!row_fits(RowKind::Centred, held, geometry_.columns)) {
     log_->log_truncation(line);
     std::memcpy(target, text.data(), geometry_.columns);
     set_row(row, geometry_.columns, true, true);
   } else {
-    // The line end counts in the length and one more is taken off, so k
-    // visible characters and a line end get (columns - k - 2) / 2 spaces.
-    std::size_t indent = held < geometry_.columns ? (geometry_.columns - held - 1) / 2 : 0;
+    std::size_t indent = centred_indent(held, geometry_.columns);
     // The blanks of a narrower label go in a few stores of a fixed size;
     // the text then takes its place after them.
     if (indent <= kBlankRun) {

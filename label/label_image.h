@@ -34,6 +34,19 @@ class LabelImage final : public RowSink {
   bool store_line(int row, const LabelRow& line) override;
 
   bool label_empty() const { return label_empty_; }
+  const LabelGeometry& geometry() const { return geometry_; }
+
+  // Whether a row of kind whose line holds held characters, its line end
+  // included, is laid out whole on a label of columns, and the blanks
+  // before a centred one: the line end counts in the length and one more
+  // is taken off, so k visible characters and a line end get
+  // (columns - k - 2) / 2 blanks.
+  static constexpr bool row_fits(RowKind kind, std::size_t held, std::size_t columns) {
+    return held <= (kind == RowKind::Verbatim ? kMaxVerbatimColumns : columns);
+  }
+  static constexpr std::size_t centred_indent(std::size_t held, std::size_t columns) {
+    return held < columns ? (columns - held - 1) / 2 : 0;
+  }
   // The rows in use, as they are laid out.
   std::span<const LaidRow> rows() const { return {rows_, geometry_.lines}; }
 

@@ -34,12 +34,14 @@ std::span<const LaidRow> LabelNumbers::numbered(std::span<const LaidRow> rows, l
   std::size_t width = sizeof digits - first;
   // The row's text, one blank, and the number, within the label's columns.
   std::size_t columns = geometry_.columns;
-  if (bottom.text.size() + 1 + width > columns) {
+  // The row's blanks, where they are not in its text, count as its text.
+  std::size_t text = bottom.indent + bottom.text.size();
+  if (text + 1 + width > columns) {
     if (log_ != nullptr) log_->log_label_note(kNoRoomForNumber);
     return rows;
   }
-  std::size_t text = bottom.text.size();
-  if (text > 0) std::memcpy(bottom_, bottom.text.data(), text);
+  std::memset(bottom_, ' ', bottom.indent);
+  if (!bottom.text.empty()) std::memcpy(bottom_ + bottom.indent, bottom.text.data(), bottom.text.size());
   std::memset(bottom_ + text, ' ', columns - width - text);
   std::memcpy(bottom_ + columns - width, digits + first, width);
   for (std::size_t row = 0; row < rows.size() && row < MAX_LINES; ++row) rows_[row] = rows[row];

@@ -35,7 +35,7 @@ void LabelPrinter::listen(PrintListener* listener) {
 
 std::size_t LabelPrinter::copy_size(std::span<const LaidRow> rows) const {
   std::size_t size = 2 * layout_.label.blanks;
-  for (const LaidRow& row : rows) size += row.text.size() + (row.ends_line ? 2 : 0);
+  for (const LaidRow& row : rows) size += row.indent + row.text.size() + (row.ends_line ? 2 : 0);
   return size;
 }
 
@@ -52,19 +52,23 @@ char* put_line_ends(char* out, std::size_t count) {
 
 }  // namespace
 
-void LabelPrinter::lay_out_copy(std::span<const LaidRow> rows, char* out) const {
+char* LabelPrinter::lay_out_copy(std::span<const LaidRow> rows, char* out) const {
+  // Held here, where the bytes written cannot touch them.
+  const std::size_t blanks = layout_.label.blanks;
   for (const LaidRow& row : rows) {
-    copy_short(out, row.text.data(), row.text.size());
-    out += row.text.size();
-    if (row.ends_line) {
-      *out++ = '\r';
-      *out++ = '\n';
+    // A row's blanks go in a few stores of a fixed size; its text then
+    // takes its place after them.
+    if (row.indent > 0) {
+      set_short(out, ' ', kIndentRun);
+      if (row.indent > kIndentRun) std::memset(out, ' ', row.indent);
+      out += row.indent;
     }
+    std::string_view text = row.text;
+    copy_short(out, text.data(), text.size());
+    out += text.size();
+    if (row.ends_line) out = put_line_ends(out, 1);
   }
-  for (std::size_t blank = 0; blank < layout_.label.blanks; ++blank) {
-    *out++ = '\r';
-    *out++ = '\n';
-  }
+  return put_line_ends(out, blanks);
 }
 
 int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t count, long long next_label) {
@@ -81,22 +85,23 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
   } else if (count > 0) {
     // The copy is laid out once, CR LF and all, where it goes out, and
     // repeated from there.
-    std::size_t size = copy_size(rows);
     copies_start_ = labels_->position();
-    copy_bytes_ = size;
     copies_before_ = printed_;
     copies_ = count;
     if (listener_ != nullptr) {
-      PlacedLabels placed{copies_start_, static_cast<std::uint64_t>(count), copy_bytes_, 1, {next_label - 1}, {}};
+      PlacedLabels placed{copies_start_, static_cast<std::uint64_t>(count), copy_size(rows), 1, {next_label - 1}, {}};
       for (std::size_t row = 0; row < rows.size() && row < MAX_LINES; ++row) {
         if (rows[row].cut_logged) placed.cut_rows[0] |= 1U << row;
       }
       listener_->placed(placed);
     }
     // A copy fits a block (kMaxCopyBytes), so the room is always there.
-    char* out = size > 0 ? labels_->reserve(size) : nullptr;
-    if (out != nullptr) {
-      lay_out_copy(rows, out);
+    std::size_t rows_held = rows.size() < MAX_LINES ? rows.size() : MAX_LINES;
+    rows = rows.first(rows_held);
+    char* out = labels_->reserve(rows_held * (ROW_CAPACITY + 1) + 2 * layout_.label.blanks + kIndentRun);
+    std::size_t size = out != nullptr ? static_cast<std::size_t>(lay_out_copy(rows, out) - out) : 0;
+    copy_bytes_ = size;
+    if (size > 0) {
       labels_->commit(size);
       if (count > 1) labels_->repeat_committed(size, static_cast<std::uint64_t>(count) - 1);
     }
@@ -142,19 +147,24 @@ inline std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool
   std::uint32_t cuts = 0;
   for (std::size_t row = 0; row < layout_.label.lines; ++row) {
     std::string_view text = row < rows.size() ? rows[row].text : std::string_view();
+    std::size_t indent = row < rows.size() ? rows[row].indent : 0;
     bool cut = row < rows.size() && rows[row].cut_logged;
-    if (hemmed && text.size() > columns) {
+    // A centred row fits its columns, blanks and all; a verbatim one, which
+    // has none, may not.
+    if (hemmed && indent + text.size() > columns) {
       if (log_cuts && !cut) log_->log_verbatim_cut(text);
-      text = std::string_view(text.data(), columns);
+      text = std::string_view(text.data(), indent < columns ? columns - indent : 0);
       cut = true;
     }
     char* line = lines_[row];
-    std::size_t kept = std::min(text.size(), kMaxLineSize - place_start);
-    if (kept > 0) {
-      copy_short(line + place_start, text.data(), kept);
-      line_ends_[row] = place_start + kept;
+    std::size_t text_start = std::min(place_start + indent, kMaxLineSize);
+    std::size_t kept = std::min(text.size(), kMaxLineSize - text_start);
+    if (text_start + kept > place_start) {
+      set_short(line + place_start, ' ', text_start - place_start);
+      copy_short(line + text_start, text.data(), kept);
+      line_ends_[row] = text_start + kept;
     }
-    if (place_start + kept < place_end) set_short(line + place_start + kept, ' ', place_end - place_start - kept);
+    if (text_start + kept < place_end) set_short(line + text_start + kept, ' ', place_end - text_start - kept);
     cuts |= static_cast<std::uint32_t>(cut ? 1U : 0U) << row;
   }
   return cuts;

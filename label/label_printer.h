@@ -117,7 +117,9 @@ class LabelPrinter {
   // The bytes of one copy, rows and blank lines, each line ending in CR LF;
   // and the copy laid out in them at out.
   std::size_t copy_size(std::span<const LaidRow> rows) const;
-  void lay_out_copy(std::span<const LaidRow> rows, char* out) const;
+  // Returns where the copy ends; the blanks of a row are set a fixed run at
+  // a time, which may reach kIndentRun bytes past it.
+  char* lay_out_copy(std::span<const LaidRow> rows, char* out) const;
   // Places count copies of the label numbered label in the row of labels
   // being filled.
   void place_copies(std::span<const LaidRow> rows, int count, long long label);
@@ -139,7 +141,10 @@ class LabelPrinter {
   // blank lines there can be; a copy is laid out and repeated in the output
   // block, so it must fit one.
   static constexpr std::size_t kMaxCopyBytes = MAX_LINES * (ROW_CAPACITY + 1) + 2 * kMaxBlanks;
-  static_assert(kMaxCopyBytes <= TextOutput::kBlockSize, "a copy of the largest label must fit one block");
+  // A centred row's blanks are fewer than half the widest label's columns.
+  static constexpr std::size_t kIndentRun = 48;
+  static_assert(kIndentRun >= MAX_COLUMNS / 2, "a centred row's blanks fit one run");
+  static_assert(kMaxCopyBytes + kIndentRun <= TextOutput::kBlockSize, "a copy of the largest label must fit one block");
 
   TextOutput* labels_ = nullptr;
   RunLog* log_ = nullptr;

@@ -75,17 +75,22 @@ void LabelReader::leave_buffer() {
   ahead_ = ahead_end_ = ahead_start_ = nullptr;
 }
 
-inline bool LabelReader::take_ahead(LineKind kind) {
+inline const char* LabelReader::line_end_ahead(const char* at, LineKind kind, const char*& from) const {
   // Read whole, a continuation line keeps what follows its blanks.
-  const char* from = ahead_;
+  from = at;
   if (ahead_whole_ && kind == LineKind::Continuation) {
     while (from != ahead_end_ && (*from == ' ' || *from == '\t')) ++from;
   }
   // The line must end within what a read takes of it as it stands.
   auto left = static_cast<std::size_t>(ahead_end_ - from);
   const void* newline = std::memchr(from, '\n', left < ahead_longest_ ? left : ahead_longest_);
-  if (newline == nullptr) return false;
-  const char* end = static_cast<const char*>(newline) + 1;
+  return newline == nullptr ? nullptr : static_cast<const char*>(newline) + 1;
+}
+
+inline bool LabelReader::take_ahead(LineKind kind) {
+  const char* from = nullptr;
+  const char* end = line_end_ahead(ahead_, kind, from);
+  if (end == nullptr) return false;
   line_view_ = std::string_view(from, static_cast<std::size_t>(end - from));
   text_start_ = 0;
   ahead_ = end;
@@ -95,18 +100,21 @@ inline bool LabelReader::take_ahead(LineKind kind) {
   return true;
 }
 
+bool LabelReader::refill_ahead() {
+  leave_buffer();
+  LineSource::Buffered buffered = file_->buffered(read_size_);
+  if (buffered.text.empty()) return false;
+  ahead_ = ahead_start_ = buffered.text.data();
+  ahead_end_ = ahead_ + buffered.text.size();
+  ahead_whole_ = buffered.whole;
+  ahead_longest_ = buffered.longest;
+  lines_before_ = file_->line_number();
+  return true;
+}
+
 bool LabelReader::next_buffered_line(const std::array<bool, 256>& passed_over, LineKind& kind) {
   for (;;) {
-    if (ahead_ == ahead_end_) {
-      leave_buffer();
-      LineSource::Buffered buffered = file_->buffered(read_size_);
-      if (buffered.text.empty()) return false;
-      ahead_ = ahead_start_ = buffered.text.data();
-      ahead_end_ = ahead_ + buffered.text.size();
-      ahead_whole_ = buffered.whole;
-      ahead_longest_ = buffered.longest;
-      lines_before_ = file_->line_number();
-    }
+    if (ahead_ == ahead_end_ && !refill_ahead()) return false;
     auto first = static_cast<unsigned char>(*ahead_);
     if (passed_over[first]) {
       // A run of lines to pass over (comments, mostly) is the file's to
@@ -161,10 +169,7 @@ bool LabelReader::next_file_line(Skip skip, const std::array<bool, 256>& passed_
   }
 }
 
-inline LabelRow LabelReader::row_of_line() const {
-  std::string_view text(line_view_.data() + text_start_, line_view_.size() - text_start_);
-  bool ends_line = text.ends_with('\n');
-  if (ends_line) text.remove_suffix(1);
+inline RowKind LabelReader::take_row_text(std::string_view& text) const {
   // The blanks are no part of the row, nor of the characters it keeps.
   while (!text.empty()) {
     char blank = text.front();
@@ -176,9 +181,17 @@ inline LabelRow LabelReader::row_of_line() const {
       break;
     }
   }
-  if (!text.starts_with('"')) return LabelRow{RowKind::Centred, text, line_cut_, ends_line, 0, line_number_};
+  if (!text.starts_with('"')) return RowKind::Centred;
   text.remove_prefix(1);
-  return LabelRow{RowKind::Verbatim, text, line_cut_, ends_line, 1, line_number_};
+  return RowKind::Verbatim;
+}
+
+inline LabelRow LabelReader::row_of_line() const {
+  std::string_view text(line_view_.data() + text_start_, line_view_.size() - text_start_);
+  bool ends_line = text.ends_with('\n');
+  if (ends_line) text.remove_suffix(1);
+  RowKind kind = take_row_text(text);
+  return LabelRow{kind, text, line_cut_, ends_line, kind == RowKind::Verbatim ? 1U : 0U, line_number_};
 }
 
 bool LabelReader::read_label() {
@@ -215,4 +228,50 @@ bool LabelReader::skip_label() {
   start_waiting_ = next_line(Skip::AllButStart, kind);
   settle();
   return true;
+}
+
+bool LabelReader::look_ahead_plain(PlainLabel& label, int most_rows) {
+  if (file_ == nullptr || most_rows <= 0) return false;
+  int rows = 0;
+  std::uint32_t verbatim = 0;
+  if (start_waiting_) {
+    // The start line that ended the label before, read whole.
+    LabelRow start = row_of_line();
+    if (start.cut || !start.ends_line) return false;
+    label.laid[rows++] = LaidRow{start.text, true, false};
+    verbatim = start.kind == RowKind::Verbatim ? 1U : 0U;
+  }
+  // Once the buffer ahead is all taken it is taken up again; that reads
+  // nothing from the file, so the waiting start line stays where it is.
+  if (ahead_ == ahead_end_ && !refill_ahead()) return false;
+  const char* at = ahead_;
+  const int first_line = rows;
+  for (;;) {
+    // The label ends where the next start line begins; what ends the
+    // buffer ahead (its end, or a carriage return) leaves it untold.
+    if (at == ahead_end_) return false;
+    LineKind kind = buffered_kinds_[static_cast<unsigned char>(*at)];
+    if (kind == LineKind::Start && rows > 0) break;
+    if (kind != (rows == 0 ? LineKind::Start : LineKind::Continuation) || rows == most_rows) return false;
+    const char* from = nullptr;
+    const char* end = line_end_ahead(at, kind, from);
+    if (end == nullptr) return false;
+    std::string_view text(from, static_cast<std::size_t>(end - 1 - from));
+    RowKind row_kind = take_row_text(text);
+    verbatim |= static_cast<std::uint32_t>(row_kind == RowKind::Verbatim ? 1U : 0U) << rows;
+    label.laid[rows++] = LaidRow{text, true, false};
+    at = end;
+  }
+  label.rows = rows;
+  label.verbatim = verbatim;
+  label.end = at;
+  label.lines = static_cast<std::uint64_t>(rows - first_line);
+  return true;
+}
+
+void LabelReader::take_plain(const PlainLabel& label) {
+  start_waiting_ = false;
+  ahead_ = label.end;
+  taken_lines_ += label.lines;
+  settle();
 }

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "common/code_page.h"
 #include "common/line_source.h"
@@ -60,6 +61,28 @@ class LabelReader {
   // storing nothing; returns false when the file holds no further label.
   bool skip_label();
 
+  // A label whose lines all lie whole in the file's buffer ahead, each its
+  // row's text as it stands (ending in a line end, none cut), and which
+  // ends where the start line of the next label begins there.
+  // Its rows are laid out where they stand, as a LaidRow, with no blanks
+  // before them until whatever lays them out gives them theirs.
+  struct PlainLabel {
+    int rows = 0;
+    LaidRow laid[MAX_LINES] = {};  // each row's text, as in LabelRow
+    std::uint32_t verbatim = 0;    // bit r: row r is verbatim
+    const char* end = nullptr;     // where the label ends ahead
+    std::uint64_t lines = 0;       // the lines of it ahead
+  };
+  // Looks ahead for the next label as read_label would read it, where it is
+  // plain and has no more than most_rows rows; returns false, with nothing
+  // read, where it is not, or not found in what is ahead.  Most labels of
+  // a list are plain, and can go straight from the file's buffer to the
+  // printer without a stage between; the rest go through read_label.
+  bool look_ahead_plain(PlainLabel& label, int most_rows);
+  // Takes the label look_ahead_plain has just found, as read_label would
+  // have: its rows are valid until the next label is read.
+  void take_plain(const PlainLabel& label);
+
  private:
   // Which lines next_line passes over on its way to the next one it reads.
   enum class Skip { AllButStart, CommentsAndEmpty };
@@ -79,9 +102,19 @@ class LabelReader {
   // The row of the line read last: its text without its blanks and line
   // end, verbatim when that text begins with a double quote.
   LabelRow row_of_line() const;
+  // Takes a row's blanks, and a verbatim row's quote, off text, a line's
+  // text without its line end, and returns the row's kind.
+  RowKind take_row_text(std::string_view& text) const;
+  // Where the line at at, of kind, ends in what is ahead (after its
+  // newline), with from set where what a read keeps of it begins; nullptr
+  // where it does not lie whole there.
+  const char* line_end_ahead(const char* at, LineKind kind, const char*& from) const;
   // Takes the line at ahead_, of kind, as next_buffered_line does; false
   // where it does not lie whole in what is ahead.
   bool take_ahead(LineKind kind);
+  // Takes up what the file's buffer holds ahead once all of it is taken;
+  // false where it holds nothing more.
+  bool refill_ahead();
   // Tells the file of the lines taken from its buffer since it was last
   // told, once a label is read: the rest of the buffer stays ahead, as
   // nothing else reads the file between labels.

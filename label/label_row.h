@@ -39,11 +39,15 @@ struct LabelRow {
 
 // A row as the label image laid it out, for the printer and the log: its
 // text, whether a line end follows it, and whether the image logged it as
-// cut.
+// cut; and the blanks that go before the text, for a row laid out where its
+// text stands (a label taken straight from the file's buffer).  The image
+// lays its rows' blanks out in their text.  Blanks and text together are
+// never more than a row holds (ROW_CAPACITY less its terminator).
 struct LaidRow {
   std::string_view text;
   bool ends_line;
   bool cut_logged;
+  std::size_t indent = 0;
 };
 
 // What takes the rows of one label at a time: the label image, a template,

@@ -11,23 +11,30 @@ ListEnd print_list(LabelSource& source, const LabelImage& image, LabelPrinter& p
   while (!printer.lost() && stop_signal() == 0 && (plan.last_label <= 0 || number < plan.last_label)) {
     long long next = number + 1;
     bool wanted = next >= plan.first_label;
-    LabelSource::Step step = wanted ? source.read_label(next) : source.skip_label(next);
-    if (step == LabelSource::Step::End) {
-      ended = true;
-      break;
-    }
-    if (step == LabelSource::Step::Fault) {
-      stopped_at = next;
-      break;
+    // Most labels the source lays out itself; the rest go through the
+    // image.
+    std::span<const LaidRow> rows = wanted ? source.read_laid_label(next) : std::span<const LaidRow>();
+    bool empty = false;
+    if (rows.empty()) {
+      LabelSource::Step step = wanted ? source.read_label(next) : source.skip_label(next);
+      if (step == LabelSource::Step::End) {
+        ended = true;
+        break;
+      }
+      if (step == LabelSource::Step::Fault) {
+        stopped_at = next;
+        break;
+      }
+      rows = image.rows();
+      empty = image.label_empty();
     }
     number = next;
     if (!wanted) continue;
     std::int16_t copies = source.label_copies(plan.copies);
-    std::span<const LaidRow> rows = image.rows();
     // A label that prints no copy, or none at all for want of rows, is not
     // numbered.
-    if (plan.numbers != nullptr && copies > 0 && !image.label_empty()) rows = plan.numbers->numbered(rows, next);
-    printer.print(rows, image.label_empty(), copies, next + 1);
+    if (plan.numbers != nullptr && copies > 0 && !empty) rows = plan.numbers->numbered(rows, next);
+    printer.print(rows, empty, copies, next + 1);
   }
   // A run stopped by a signal resumes at the first label it did not begin.
   bool stopped = !ended && stopped_at == 0 && stop_signal() != 0;
