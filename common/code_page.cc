@@ -309,6 +309,13 @@ Conversion convert_to_code_page(const CodePage& page, std::string_view text, std
   return convert_characters(page, text, out, marks);
 }
 
+void PlainLetters::build(const CodePage& page) {
+  for (char32_t code_point = 0x80; code_point < 0x800; ++code_point) {
+    int byte = code_page_byte(page, code_point);
+    bytes_[code_point - 0x80] = byte > 0 && !may_compose(code_point) ? static_cast<std::uint8_t>(byte) : 0;
+  }
+}
+
 bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position) {
   for (const ConversionMark& mark : marks) {
     if (mark.position > position) break;

@@ -435,6 +435,64 @@ TEST(ConversionPiecesTest, AsciiAboutALetterAtEveryLengthAndPlace) {
   }
 }
 
+// The quick way gives what the whole conversion gives, for every text of
+// ASCII and letters that the page has as they stand, whatever their lengths
+// and places about the eight bytes looked at at once; anything else (a
+// letter the page lacks, a mark that composes, a character of three bytes,
+// a byte that is no UTF-8) it leaves to the whole conversion.  Each text
+// fills a buffer of its own size exactly, and so does the output, so that a
+// byte read or written past either shows under the address sanitizer.
+TEST(PlainLettersTest, ConvertsAsTheWholeConversionDoesOrLeavesTheText) {
+  struct Piece {
+    const char* bytes;
+    bool plain;
+  };
+  const Piece pieces[] = {
+      {"a", true},         {"Z", true},          {"\xC3\xA9", true},  // e acute
+      {"\xC3\x9F", true},  // sharp s
+      {"\xC5\x82", false},  // l with stroke: not in 850
+      {"\xCC\x81", false},  // combining acute, which composes
+      {"\xE2\x82\xAC", false},  // the euro sign: three bytes
+      {"\x80", false},     {"\xC0\xAF", false},
+  };
+  const CodePage* page = find_code_page(850);
+  ASSERT_NE(page, nullptr);
+  static PlainLetters letters;
+  letters.build(*page);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245U + 12345U) >> 16; };
+  for (int trial = 0; trial < 4000; ++trial) {
+    std::string text;
+    bool plain = true;
+    std::size_t length = next() % 41;
+    // Most texts are plain, and most pieces ASCII.
+    bool only_plain = trial % 3 != 0;
+    while (text.size() < length) {
+      const Piece& piece = next() % 4 != 0 ? pieces[next() % 2] : pieces[next() % std::size(pieces)];
+      if (only_plain && !piece.plain) continue;
+      text += piece.bytes;
+      plain = plain && piece.plain;
+    }
+    // A letter cut short by the end of the text.
+    if (trial % 7 == 0) {
+      text += "\xC3";
+      plain = false;
+    }
+    auto in = std::make_unique<char[]>(text.size());
+    std::memcpy(in.get(), text.data(), text.size());
+    auto out = std::make_unique<char[]>(text.size());
+    std::size_t produced = letters.convert(std::string_view(in.get(), text.size()), out.get());
+    if (!plain) {
+      EXPECT_EQ(produced, PlainLetters::kNotPlain) << text;
+      continue;
+    }
+    Converted whole = convert(850, text);
+    ASSERT_NE(produced, PlainLetters::kNotPlain) << text;
+    EXPECT_EQ(std::string(out.get(), produced), whole.out) << text;
+    EXPECT_TRUE(whole.marks.empty()) << text;
+  }
+}
+
 // Keeps the size of every write as well as the bytes.
 class RecordingSink final : public ByteSink {
  public:

@@ -3,7 +3,9 @@
 #include <span>
 
 bool CodePageRows::store_line(int row, const LabelRow& line) {
-  Conversion done = convert_row(*page_, line.text, line.lead, text_, std::span<ConversionMark>(marks_));
+  std::size_t room = line.lead < kMaxLineCharacters ? kMaxLineCharacters - line.lead : 0;
+  Conversion done =
+      convert_to_code_page(*page_, line.text, std::span<char>(text_, room), std::span<ConversionMark>(marks_));
   LabelRow converted = line;
   converted.text = std::string_view(text_, done.produced);
   converted.cut = line.cut || done.consumed < line.text.size();

@@ -30,15 +30,6 @@ class CodePageRows final : public RowSink {
   // Converts at most what the row's line keeps after its lead; a row that
   // had more is cut.
   bool store_line(int row, const LabelRow& line) override;
-  // Converts text, a row's text after lead characters of its line, to page
-  // in out, which has room for kMaxLineCharacters, marking in marks the
-  // characters the page lacks; the row is cut where less than all of text
-  // was consumed.
-  static Conversion convert_row(const CodePage& page, std::string_view text, std::size_t lead, char* out,
-                                std::span<ConversionMark> marks) {
-    std::size_t room = lead < kMaxLineCharacters ? kMaxLineCharacters - lead : 0;
-    return convert_to_code_page(page, text, std::span<char>(out, room), marks);
-  }
 
  private:
   const CodePage* page_ = nullptr;

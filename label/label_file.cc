@@ -1,11 +1,10 @@
 #include "label/label_file.h"
 
-#include "label/code_page_rows.h"
-
 void LabelFile::attach(LabelRun& run, TextOutput& messages) {
   run_ = &run;
   messages_ = &messages;
   reader_.attach(run.input(), LabelReader::Text{run.page(), false}, run.rows());
+  if (run.page() != nullptr) letters_.build(*run.page());
 }
 
 LabelSource::Step LabelFile::step(bool read) {
@@ -32,11 +31,12 @@ std::span<const LaidRow> LabelFile::read_laid_label(long long number) {
     RowKind kind = (plain_.verbatim >> row & 1U) != 0 ? RowKind::Verbatim : RowKind::Centred;
     if (page != nullptr) {
       // What the page lacks is logged, and so is a row cut to what a line
-      // keeps, as the image takes it.
-      Conversion done = CodePageRows::convert_row(*page, laid.text, kind == RowKind::Verbatim ? 1 : 0,
-                                                  converted_[row], std::span<ConversionMark>(marks_));
-      if (done.marked > 0 || done.consumed < laid.text.size()) return {};
-      laid.text = std::string_view(converted_[row], done.produced);
+      // keeps after a verbatim row's quote; the code page's stage does that.
+      std::size_t room = kind == RowKind::Verbatim ? kMaxLineCharacters - 1 : kMaxLineCharacters;
+      if (laid.text.size() > room) return {};
+      std::size_t produced = letters_.convert(laid.text, converted_[row]);
+      if (produced == PlainLetters::kNotPlain) return {};
+      laid.text = std::string_view(converted_[row], produced);
     }
     // A row the image would cut is logged there.
     std::size_t held = laid.text.size() + 1;

@@ -33,10 +33,10 @@ class LabelFile final : public LabelSource {
   TextOutput* messages_ = nullptr;
   LabelReader reader_;
   LabelReader::PlainLabel plain_;
-  // The rows of a label converted to the printer's page, and what the page
-  // lacks of one.
+  // The rows of a label converted to the printer's page the quick way; a
+  // row of anything else goes through the code page's stage.
+  PlainLetters letters_;
   char converted_[MAX_LINES][kMaxLineCharacters] = {};
-  ConversionMark marks_[kMaxLineCharacters] = {};
 };
 
 #endif

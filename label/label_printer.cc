@@ -144,11 +144,16 @@ inline std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool
   const std::size_t pitch = columns + layout_.gap;
   const std::size_t place_start = std::min(static_cast<std::size_t>(filled_) * pitch, kMaxLineSize);
   const std::size_t place_end = std::min(place_start + pitch, kMaxLineSize);
+  const std::size_t lines = layout_.label.lines;
+  const std::size_t laid = rows.size() < lines ? rows.size() : lines;
+  // The place is blank to its end, in every line of the label; each row's
+  // text then takes its place in it, after the row's blanks.
+  for (std::size_t row = 0; row < lines; ++row) set_short(lines_[row] + place_start, ' ', place_end - place_start);
   std::uint32_t cuts = 0;
-  for (std::size_t row = 0; row < layout_.label.lines; ++row) {
-    std::string_view text = row < rows.size() ? rows[row].text : std::string_view();
-    std::size_t indent = row < rows.size() ? rows[row].indent : 0;
-    bool cut = row < rows.size() && rows[row].cut_logged;
+  for (std::size_t row = 0; row < laid; ++row) {
+    std::string_view text = rows[row].text;
+    const std::size_t indent = rows[row].indent;
+    bool cut = rows[row].cut_logged;
     // A centred row fits its columns, blanks and all; a verbatim one, which
     // has none, may not.
     if (hemmed && indent + text.size() > columns) {
@@ -156,15 +161,12 @@ inline std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool
       text = std::string_view(text.data(), indent < columns ? columns - indent : 0);
       cut = true;
     }
-    char* line = lines_[row];
     std::size_t text_start = std::min(place_start + indent, kMaxLineSize);
     std::size_t kept = std::min(text.size(), kMaxLineSize - text_start);
     if (text_start + kept > place_start) {
-      set_short(line + place_start, ' ', text_start - place_start);
-      copy_short(line + text_start, text.data(), kept);
+      copy_short(lines_[row] + text_start, text.data(), kept);
       line_ends_[row] = text_start + kept;
     }
-    if (text_start + kept < place_end) set_short(line + text_start + kept, ' ', place_end - text_start - kept);
     cuts |= static_cast<std::uint32_t>(cut ? 1U : 0U) << row;
   }
   return cuts;
