@@ -3,10 +3,14 @@
 #ifndef STIK_LABEL_LABEL_FILE_H
 #define STIK_LABEL_LABEL_FILE_H
 
+#include <cstdint>
+#include <span>
+
 #include "common/text_output.h"
 #include "label/label_reader.h"
 #include "label/label_run.h"
 #include "label/label_source.h"
+#include "label/plain_rows.h"
 
 class LabelFile final : public LabelSource {
  public:
@@ -14,17 +18,18 @@ class LabelFile final : public LabelSource {
   LabelFile(const LabelFile&) = delete;
   LabelFile& operator=(const LabelFile&) = delete;
 
+  // Who lays out the labels read: the image alone, for a lone label, or
+  // the file itself where it can (laid_rows), for a list.
+  enum class Laying : std::uint8_t { Image, Plain };
   // Reads the label file of run, once it has begun; a read error is said on
   // messages.
-  void attach(LabelRun& run, TextOutput& messages);
+  void attach(LabelRun& run, TextOutput& messages, Laying laying);
 
+  // A label whose lines lie whole in the file's buffer, and whose rows are
+  // plain, is laid out where it stands there.
   Step read_label(long long number) override;
   Step skip_label(long long number) override;
-  // A label whose lines lie whole in the file's buffer and whose rows all
-  // fit the label as they stand, each character in the printer's page:
-  // laid out where they stand in the buffer, or where they are converted
-  // to the page.
-  std::span<const LaidRow> read_laid_label(long long number) override;
+  std::span<const LaidRow> laid_rows() const override { return laid_; }
 
  private:
   Step step(bool read);
@@ -33,10 +38,9 @@ class LabelFile final : public LabelSource {
   TextOutput* messages_ = nullptr;
   LabelReader reader_;
   LabelReader::PlainLabel plain_;
-  // The rows of a label converted to the printer's page the quick way; a
-  // row of anything else goes through the code page's stage.
-  PlainLetters letters_;
-  char converted_[MAX_LINES][kMaxLineCharacters] = {};
+  PlainRows plain_rows_;
+  bool plain_ok_ = false;  // Laying::Plain
+  std::span<const LaidRow> laid_;
 };
 
 #endif

@@ -34,7 +34,6 @@ class LabelImage final : public RowSink {
   bool store_line(int row, const LabelRow& line) override;
 
   bool label_empty() const { return label_empty_; }
-  const LabelGeometry& geometry() const { return geometry_; }
 
   // Whether a row of kind whose line holds held characters, its line end
   // included, is laid out whole on a label of columns, and the blanks

@@ -25,12 +25,10 @@ class LabelSource {
   // Passes over the next label, the list's label numbered number, unread
   // as far as it can.
   virtual Step skip_label(long long number) = 0;
-  // Reads the next label as read_label does, where the source can lay it
-  // out itself as the image would (rows that the image takes as they
-  // stand, laid out where the source holds them), and returns its rows laid
-  // out; returns none, with nothing read, where the label is to go through
-  // read_label.  Most labels of a list can: this is the list's quick way.
-  virtual std::span<const LaidRow> read_laid_label(long long /*number*/) { return {}; }
+  // The rows of the label read last, where the source laid them out
+  // itself (PlainRows) rather than hand them to the image; none where it
+  // handed them on.  Most labels of a list are laid out so.
+  virtual std::span<const LaidRow> laid_rows() const { return {}; }
   // The copies to print of the label read last: asked, the copies the
   // command line asks of every label, unless the source's own data gives
   // the label's number of copies.

@@ -11,20 +11,19 @@ ListEnd print_list(LabelSource& source, const LabelImage& image, LabelPrinter& p
   while (!printer.lost() && stop_signal() == 0 && (plan.last_label <= 0 || number < plan.last_label)) {
     long long next = number + 1;
     bool wanted = next >= plan.first_label;
-    // Most labels the source lays out itself; the rest go through the
-    // image.
-    std::span<const LaidRow> rows = wanted ? source.read_laid_label(next) : std::span<const LaidRow>();
+    LabelSource::Step step = wanted ? source.read_label(next) : source.skip_label(next);
+    if (step == LabelSource::Step::End) {
+      ended = true;
+      break;
+    }
+    if (step == LabelSource::Step::Fault) {
+      stopped_at = next;
+      break;
+    }
+    // Most labels the source lays out itself; the rest, the image.
+    std::span<const LaidRow> rows = source.laid_rows();
     bool empty = false;
     if (rows.empty()) {
-      LabelSource::Step step = wanted ? source.read_label(next) : source.skip_label(next);
-      if (step == LabelSource::Step::End) {
-        ended = true;
-        break;
-      }
-      if (step == LabelSource::Step::Fault) {
-        stopped_at = next;
-        break;
-      }
       rows = image.rows();
       empty = image.label_empty();
     }

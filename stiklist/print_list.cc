@@ -26,7 +26,7 @@ int print_list(LabelRun& run, const CommandLine& command, const Streams& streams
                             find_code_page(options.code_page), nullptr, find_code_page(options.input_code_page)};
   if (!run.begin(streams.messages, options.label, plan)) return kStatusNotRun;
   ListPlan list = list_plan(run, options, numbers);
-  label_file.attach(run, streams.messages);
+  label_file.attach(run, streams.messages, LabelFile::Laying::Plain);
   // A preview shows what the printer would have been sent in its place.
   bool previewing = options.was_given(OptionField::Preview) && preview.start(streams.labels, run.page());
   printer.start(streams.labels, &run.log(), stock_layout(options, run.geometry()), options.first_label);

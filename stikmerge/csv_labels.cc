@@ -19,6 +19,8 @@ void CsvLabels::begin_data(LabelRun& run, const char* data_name, const CodePage*
 bool CsvLabels::open(LabelRun& run, TextOutput& messages, const char* template_name, const char* copies_field) {
   run_ = &run;
   messages_ = &messages;
+  plain_rows_.attach(run.geometry(), run.page());
+  laid_ = {};
   const char* data_name = data_name_;
   copies_index_ = kNoCopiesField;
   own_copies_ = false;
@@ -68,6 +70,7 @@ LabelSource::Step CsvLabels::fault() {
 }
 
 LabelSource::Step CsvLabels::read_label(long long number) {
+  laid_ = {};
   CsvStatus status = data_->next_record();
   if (status == CsvStatus::End) return Step::End;
   if (status == CsvStatus::Error) return fault();
@@ -101,6 +104,7 @@ bool CsvLabels::take_copies(const CsvRecord& record) {
 }
 
 LabelSource::Step CsvLabels::skip_label(long long /*number*/) {
+  laid_ = {};
   CsvStatus status = data_->next_record();
   if (status == CsvStatus::End) return Step::End;
   if (status == CsvStatus::Error && data_->error().kind != CsvErrorKind::TooManyFields) return fault();
@@ -108,19 +112,30 @@ LabelSource::Step CsvLabels::skip_label(long long /*number*/) {
 }
 
 void CsvLabels::fill(const CsvRecord& record, long long label) {
-  RowSink& rows = run_->rows();
-  rows.clear_label();
   if (record.cut()) log_cut_fields(run_->log(), template_.rows(), record);
   // Without a code page a byte is a character, and a row keeps as many as
   // a label file's line.
   std::size_t room = run_->page() != nullptr ? kFilledBytes : kMaxLineCharacters;
-  int row = 0;
+  const std::size_t most = run_->geometry().lines + 1;
+  std::size_t count = 0;
+  std::uint32_t verbatim = 0;
   for (const TemplateLine& line : template_.rows()) {
-    FilledRow text = line.row.fill(record, label, std::span<char>(filled_, room));
+    if (count == most) break;
+    FilledRow text = line.row.fill(record, label, std::span<char>(filled_[count], room));
     if (text.dropped) continue;
-    LabelRow filled{line.verbatim ? RowKind::Verbatim : RowKind::Centred, text.text, text.cut, true, 0, record.line()};
-    if (!rows.store_line(row, filled)) return;
-    ++row;
+    filled_rows_[count] = text;
+    laid_rows_[count] = LaidRow{text.text, true, false};
+    verbatim |= static_cast<std::uint32_t>(line.verbatim ? 1U : 0U) << count;
+    ++count;
+  }
+  laid_ = plain_rows_.lay(laid_rows_, count, verbatim, 0);
+  if (!laid_.empty()) return;
+  RowSink& rows = run_->rows();
+  rows.clear_label();
+  for (std::size_t row = 0; row < count; ++row) {
+    RowKind kind = (verbatim >> row & 1U) != 0 ? RowKind::Verbatim : RowKind::Centred;
+    LabelRow filled{kind, filled_rows_[row].text, filled_rows_[row].cut, true, 0, record.line()};
+    if (!rows.store_line(static_cast<int>(row), filled)) return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "common/text_output.h"
@@ -15,6 +16,7 @@
 #include "label/label_run.h"
 #include "label/label_source.h"
 #include "label/limits.h"
+#include "label/plain_rows.h"
 #include "stikmerge/csv_reader.h"
 #include "stikmerge/data_file.h"
 #include "stikmerge/label_template.h"
@@ -48,6 +50,8 @@ class CsvLabels final : public LabelSource {
   // The copies the record's copies field gives, or asked where it is empty
   // or there is none.
   std::int16_t label_copies(std::int16_t asked) const override { return own_copies_ ? copies_ : asked; }
+  // A record whose rows, filled, are plain is laid out where they stand.
+  std::span<const LaidRow> laid_rows() const override { return laid_; }
 
  private:
   // Says what stopped the run.
@@ -55,9 +59,10 @@ class CsvLabels final : public LabelSource {
   // Takes the copies that record's copies field gives; false, with the
   // fault said, when it gives none that can be printed.
   bool take_copies(const CsvRecord& record);
-  // Fills the template's rows from record, the label numbered label, into
-  // the run's rows, dropping the rows left empty, and logs the fields the
-  // record had to cut.
+  // Fills the template's rows from record, the label numbered label,
+  // dropping the rows left empty, and logs the fields the record had to
+  // cut; then lays them out where they are plain, or hands them to the
+  // run's rows.
   void fill(const CsvRecord& record, long long label);
 
   // The longest filled row kept is a label file line's; in UTF-8 each
@@ -79,7 +84,15 @@ class CsvLabels final : public LabelSource {
   const CodePage* input_page_ = nullptr;
   std::optional<DataFile> data_file_;
   std::optional<CsvReader> data_;
-  char filled_[kFilledBytes] = {};
+  // The rows of a record, each filled in a buffer of its own so that they
+  // can be laid out where they stand: as many as a label has lines, and
+  // one more, which the image refuses.
+  static constexpr std::size_t kFilledRows = MAX_LINES + 1;
+  char filled_[kFilledRows][kFilledBytes] = {};
+  FilledRow filled_rows_[kFilledRows] = {};
+  PlainRows plain_rows_;
+  LaidRow laid_rows_[kFilledRows] = {};
+  std::span<const LaidRow> laid_;
 };
 
 }  // namespace stikmerge

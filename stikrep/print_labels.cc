@@ -20,7 +20,7 @@ int print_labels(LabelRun& run, const CommandLine& command, const Streams& strea
   }
   // Only the first label is printed: the reading stops where it ends.  A
   // label that could not be read whole is not printed at all.
-  label_file.attach(run, streams.messages);
+  label_file.attach(run, streams.messages, LabelFile::Laying::Image);
   bool read = label_file.read_label(0) != LabelSource::Step::Fault;
   run.close_label_file();
   if (!read) return run.end(streams.labels, 0);
