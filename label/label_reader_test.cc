@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "label/plain_rows.h"
 #include "tests/support/label_rig.h"
 #include "tests/support/texts.h"
 
@@ -130,14 +131,36 @@ TEST(LabelReaderTest, AVeryTallLabelNeverCarriesTheRowRound) {
 // Every label of file read as the list printers read it (lines whole) or as
 // stikrep does (in pieces), with the file served in reads of read_size
 // bytes: each label's rows, then the log.
+// With quick, each label is looked for first as a plain one and, where it
+// is, laid out the quick way; quick_labels counts those.
 std::vector<Rows> read_all(const std::string& file, TextInput::LongLines long_lines, std::size_t read_size,
-                           std::string& logged) {
-  auto rig = make_rig(LabelSettings{4, 12, 0, 1}, file, read_size);
+                           std::string& logged, bool quick = false, int* quick_labels = nullptr) {
+  const LabelSettings settings{4, 12, 0, 1};
+  auto rig = make_rig(settings, file, read_size);
   rig->input.attach(rig->source, long_lines);
   rig->reader.attach(rig->input, LabelReader::Text{nullptr, true}, rig->image);
+  auto plain_rows = std::make_unique<PlainRows>();
+  plain_rows->attach(held_geometry(settings), nullptr);
+  auto plain = std::make_unique<LabelReader::PlainLabel>();
   std::vector<Rows> labels;
-  for (int label = 1; rig->read(); ++label) {
-    labels.push_back(rig->rows());
+  for (int label = 1;; ++label) {
+    std::span<const LaidRow> laid;
+    if (quick && rig->reader.look_ahead_plain(*plain, settings.lines)) {
+      laid = plain_rows->lay(plain->laid, static_cast<std::size_t>(plain->rows), plain->verbatim, 1);
+      if (!laid.empty()) rig->reader.take_plain(*plain);
+    }
+    if (!laid.empty()) {
+      Rows rows;
+      for (const LaidRow& row : laid) {
+        rows.push_back(std::string(row.indent, ' ') + std::string(row.text) + (row.ends_line ? "\n" : ""));
+      }
+      labels.push_back(rows);
+      ++*quick_labels;
+    } else if (rig->read()) {
+      labels.push_back(rig->rows());
+    } else {
+      break;
+    }
     // Passing a label over takes the same lines as reading it.
     if (label % 3 == 0 && !rig->reader.skip_label()) break;
   }
@@ -163,17 +186,30 @@ TEST(LabelReaderTest, LinesTakenFromTheBufferReadAsLinesReadByteByByte) {
       // Lines about the longest a read keeps, with blanks before and without.
       "V\n  " + std::string(197, 'a') + "\n  " + std::string(198, 'b') + "\n  " + std::string(199, 'c') + "\n" +
           std::string(198, 'D') + "\n" + std::string(199, 'E') + "\n" + std::string(200, 'F') + "\n x\n",
+      // Plain labels, most of them, about the label's four lines and twelve
+      // columns, centred and verbatim.
+      "Plain\n  ten chars!\n\televen char\nFour\n  1\n  2\n  \"3\nFive\n  1\n  2\n  3\n  4\nWide\n  twelve chars\n"
+      "\"As it stands, wider\n  x\nOne\nTwo\n\n  after an empty line\nLast\n",
   };
+  // The labels looked for as plain ones and laid out the quick way where
+  // they are come out the same as well, and so does what is logged of the
+  // rest.
+  int quick_labels = 0;
   for (const std::string& file : files) {
     for (TextInput::LongLines long_lines : {TextInput::LongLines::Whole, TextInput::LongLines::InPieces}) {
       std::string buffered_log;
       std::string bytewise_log;
+      std::string quick_log;
       std::vector<Rows> buffered = read_all(file, long_lines, 1 << 16, buffered_log);
       std::vector<Rows> bytewise = read_all(file, long_lines, 1, bytewise_log);
+      std::vector<Rows> quick = read_all(file, long_lines, 1 << 16, quick_log, true, &quick_labels);
       EXPECT_EQ(buffered, bytewise) << case_name_of(file);
       EXPECT_EQ(buffered_log, bytewise_log) << case_name_of(file);
+      EXPECT_EQ(quick, bytewise) << case_name_of(file);
+      EXPECT_EQ(quick_log, bytewise_log) << case_name_of(file);
     }
   }
+  EXPECT_GE(quick_labels, 8);
 }
 
 TEST(LabelReaderTest, PiecesOfALongLineAreLinesOfTheirOwn) {
