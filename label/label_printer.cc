@@ -41,13 +41,23 @@ std::size_t LabelPrinter::copy_size(std::span<const LaidRow> rows) const {
 
 namespace {
 
-// Writes count line ends, CR LF each, at out, and returns where they end.
+// Writes count line ends, CR LF each, at out, and returns where they end:
+// up to sixteen in one copy.
 char* put_line_ends(char* out, std::size_t count) {
-  for (std::size_t line = 0; line < count; ++line) {
-    *out++ = '\r';
-    *out++ = '\n';
+  static constexpr char kLineEnds[] = "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  constexpr std::size_t kRun = (sizeof kLineEnds - 1) / 2;
+  for (; count > kRun; count -= kRun) {
+    std::memcpy(out, kLineEnds, 2 * kRun);
+    out += 2 * kRun;
   }
-  return out;
+  copy_short(out, kLineEnds, 2 * count);
+  return out + 2 * count;
+}
+
+// Writes one line end at out, and returns where it ends.
+char* put_line_end(char* out) {
+  std::memcpy(out, "\r\n", 2);
+  return out + 2;
 }
 
 }  // namespace
@@ -66,7 +76,7 @@ char* LabelPrinter::lay_out_copy(std::span<const LaidRow> rows, char* out) const
     std::string_view text = row.text;
     copy_short(out, text.data(), text.size());
     out += text.size();
-    if (row.ends_line) out = put_line_ends(out, 1);
+    if (row.ends_line) out = put_line_end(out);
   }
   return put_line_ends(out, blanks);
 }
@@ -215,7 +225,7 @@ void LabelPrinter::write_row() {
   if (char* out = labels_->reserve(size); out != nullptr) {
     for (std::size_t row = 0; row < lines; ++row) {
       copy_short(out, lines_[row], line_ends_[row]);
-      out = put_line_ends(out + line_ends_[row], 1);
+      out = put_line_end(out + line_ends_[row]);
     }
     put_line_ends(out, blanks);
     labels_->commit(size);

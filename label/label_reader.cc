@@ -273,5 +273,4 @@ void LabelReader::take_plain(const PlainLabel& label) {
   start_waiting_ = false;
   ahead_ = label.end;
   taken_lines_ += label.lines;
-  settle();
 }

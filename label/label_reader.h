@@ -80,7 +80,10 @@ class LabelReader {
   // printer without a stage between; the rest go through read_label.
   bool look_ahead_plain(PlainLabel& label, int most_rows);
   // Takes the label look_ahead_plain has just found, as read_label would
-  // have: its rows are valid until the next label is read.
+  // have: its rows are valid until the next label is read.  The file is
+  // told of its lines with those of the next label read_label reads, or
+  // once the buffer is left: nothing asks the file between labels of a
+  // list.
   void take_plain(const PlainLabel& label);
 
  private:
