@@ -130,7 +130,6 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
 void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long long label) {
   bool cuts_logged = false;
   for (int copy = 0; copy < count; ++copy) {
-    if (filled_ == 0) std::fill_n(line_ends_, layout_.label.lines, std::size_t{0});
     // A label with a label to its right has its columns and no more: a
     // verbatim row wider than that is cut, and the cut is logged, once for
     // the label, unless the row was logged as cut when it was laid out.
@@ -157,8 +156,10 @@ inline std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool
   const std::size_t lines = layout_.label.lines;
   const std::size_t laid = rows.size() < lines ? rows.size() : lines;
   // The place is blank to its end, in every line of the label; each row's
-  // text then takes its place in it, after the row's blanks.
+  // text then takes its place in it, after the row's blanks.  A line runs
+  // to the end of the last text in it, and a new row of labels has none.
   for (std::size_t row = 0; row < lines; ++row) set_short(lines_[row] + place_start, ' ', place_end - place_start);
+  if (filled_ == 0) std::fill_n(line_ends_ + laid, lines - laid, std::size_t{0});
   std::uint32_t cuts = 0;
   for (std::size_t row = 0; row < laid; ++row) {
     std::string_view text = rows[row].text;
@@ -176,6 +177,8 @@ inline std::uint32_t LabelPrinter::lay_place(std::span<const LaidRow> rows, bool
     if (text_start + kept > place_start) {
       copy_short(lines_[row] + text_start, text.data(), kept);
       line_ends_[row] = text_start + kept;
+    } else if (filled_ == 0) {
+      line_ends_[row] = 0;
     }
     cuts |= static_cast<std::uint32_t>(cut ? 1U : 0U) << row;
   }
