@@ -316,6 +316,29 @@ void PlainLetters::build(const CodePage& page) {
   }
 }
 
+std::size_t PlainLetters::convert(std::string_view text, char* out) const {
+  const char* in = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  std::size_t o = 0;
+  for (;;) {
+    // out is never further on than the text, so what the copy of a run may
+    // write over fits it.
+    std::size_t run = copy_ascii(in + i, size - i, out + o);
+    i += run;
+    o += run;
+    if (i == size) return o;
+    auto lead = static_cast<unsigned char>(in[i]);
+    if (lead < 0xC2 || lead > 0xDF || size - i < 2) return kNotPlain;
+    auto trail = static_cast<unsigned char>(in[i + 1]);
+    if ((trail & 0xC0U) != 0x80) return kNotPlain;
+    std::uint8_t byte = bytes_[((lead & 0x1FU) << 6 | (trail & 0x3FU)) - 0x80];
+    if (byte == 0) return kNotPlain;
+    out[o++] = static_cast<char>(byte);
+    i += 2;
+  }
+}
+
 bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position) {
   for (const ConversionMark& mark : marks) {
     if (mark.position > position) break;

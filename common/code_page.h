@@ -7,17 +7,13 @@
 #ifndef STIK_COMMON_CODE_PAGE_H
 #define STIK_COMMON_CODE_PAGE_H
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "common/byte_stream.h"
-#include "common/byte_words.h"
-#include "common/short_copy.h"
 
 struct CodePage;
 
@@ -128,52 +124,6 @@ class PlainLetters {
   // not plain.
   std::uint8_t bytes_[0x800 - 0x80] = {};
 };
-
-inline std::size_t PlainLetters::convert(std::string_view text, char* out) const {
-  const char* in = text.data();
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  std::size_t o = 0;
-  for (;;) {
-    // The run of ASCII from i, looked at eight bytes at a time: the eight
-    // from i while there are as many, copied as they are found (out is
-    // never further on than the text, so they fit it); then the last eight
-    // of the text, of which those before i are passed over.
-    std::size_t left = size - i;
-    if (left == 0) return o;
-    std::size_t run = 0;
-    if (left >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, in + i, 8);
-      std::memcpy(out + o, &word, 8);
-      run = (word & byte_words::kHigh) != 0 ? byte_words::first_marked(word & byte_words::kHigh) : 8;
-    } else if (size >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, in + size - 8, 8);
-      std::size_t passed = 8 - left;
-      std::uint64_t ahead = std::endian::native == std::endian::little ? ~std::uint64_t{0} << (8 * passed)
-                                                                       : ~std::uint64_t{0} >> (8 * passed);
-      std::uint64_t top = word & byte_words::kHigh & ahead;
-      run = top != 0 ? byte_words::first_marked(top) - passed : left;
-      copy_short(out + o, in + i, run);
-    } else {
-      while (run != left && static_cast<unsigned char>(in[i + run]) < 0x80) ++run;
-      copy_short(out + o, in + i, run);
-    }
-    i += run;
-    o += run;
-    if (i == size) return o;
-    if (run == 8) continue;
-    auto lead = static_cast<unsigned char>(in[i]);
-    if (lead < 0xC2 || lead > 0xDF || size - i < 2) return kNotPlain;
-    auto trail = static_cast<unsigned char>(in[i + 1]);
-    if ((trail & 0xC0U) != 0x80) return kNotPlain;
-    std::uint8_t byte = bytes_[((lead & 0x1FU) << 6 | (trail & 0x3FU)) - 0x80];
-    if (byte == 0) return kNotPlain;
-    out[o++] = static_cast<char>(byte);
-    i += 2;
-  }
-}
 
 // Whether the byte at position of a conversion's output is one of the
 // letters printed in place of a character the page lacks (marks are a

@@ -455,10 +455,8 @@ TEST(PlainLettersTest, ConvertsAsTheWholeConversionDoesOrLeavesTheText) {
       {"\xE2\x82\xAC", false},  // the euro sign: three bytes
       {"\x80", false},     {"\xC0\xAF", false},
   };
-  const CodePage* page = find_code_page(850);
-  ASSERT_NE(page, nullptr);
   static PlainLetters letters;
-  letters.build(*page);
+  letters.build(page(850));
   std::uint32_t seed = 12345;
   auto next = [&seed] { return (seed = seed * 1103515245U + 12345U) >> 16; };
   for (int trial = 0; trial < 4000; ++trial) {

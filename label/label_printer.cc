@@ -56,8 +56,9 @@ char* put_line_ends(char* out, std::size_t count) {
 
 // Writes one line end at out, and returns where it ends.
 char* put_line_end(char* out) {
-  std::memcpy(out, "\r\n", 2);
-  return out + 2;
+  static constexpr char kLineEnd[2] = {'\r', '\n'};
+  std::memcpy(out, kLineEnd, sizeof kLineEnd);
+  return out + sizeof kLineEnd;
 }
 
 }  // namespace
@@ -93,28 +94,7 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
   if (count > 0 && layout_.across > 1) {
     place_copies(rows, count, next_label - 1);
   } else if (count > 0) {
-    // The copy is laid out once, CR LF and all, where it goes out, and
-    // repeated from there.
-    copies_start_ = labels_->position();
-    copies_before_ = printed_;
-    copies_ = count;
-    if (listener_ != nullptr) {
-      PlacedLabels placed{copies_start_, static_cast<std::uint64_t>(count), copy_size(rows), 1, {next_label - 1}, {}};
-      for (std::size_t row = 0; row < rows.size() && row < MAX_LINES; ++row) {
-        if (rows[row].cut_logged) placed.cut_rows[0] |= 1U << row;
-      }
-      listener_->placed(placed);
-    }
-    // A copy fits a block (kMaxCopyBytes), so the room is always there.
-    std::size_t rows_held = rows.size() < MAX_LINES ? rows.size() : MAX_LINES;
-    rows = rows.first(rows_held);
-    char* out = labels_->reserve(rows_held * (ROW_CAPACITY + 1) + 2 * layout_.label.blanks + kIndentRun);
-    std::size_t size = out != nullptr ? static_cast<std::size_t>(lay_out_copy(rows, out) - out) : 0;
-    copy_bytes_ = size;
-    if (size > 0) {
-      labels_->commit(size);
-      if (count > 1) labels_->repeat_committed(size, static_cast<std::uint64_t>(count) - 1);
-    }
+    put_copies(rows, count, next_label - 1);
   }
   printed_ += count;
   // A label is out once the row that holds its last copy is.
@@ -125,6 +105,30 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
     counted_ = false;
   }
   return count;
+}
+
+void LabelPrinter::put_copies(std::span<const LaidRow> rows, int count, long long label) {
+  // The copy is laid out once, CR LF and all, where it goes out, and
+  // repeated from there.
+  copies_start_ = labels_->position();
+  copies_before_ = printed_;
+  copies_ = count;
+  if (listener_ != nullptr) {
+    PlacedLabels placed{copies_start_, static_cast<std::uint64_t>(count), copy_size(rows), 1, {label}, {}};
+    for (std::size_t row = 0; row < rows.size() && row < MAX_LINES; ++row) {
+      if (rows[row].cut_logged) placed.cut_rows[0] |= 1U << row;
+    }
+    listener_->placed(placed);
+  }
+  // A copy fits a block (kMaxCopyBytes), so the room is always there.
+  rows = rows.first(rows.size() < MAX_LINES ? rows.size() : MAX_LINES);
+  char* out = labels_->reserve(rows.size() * (ROW_CAPACITY + 1) + 2 * layout_.label.blanks + kIndentRun);
+  std::size_t size = out != nullptr ? static_cast<std::size_t>(lay_out_copy(rows, out) - out) : 0;
+  copy_bytes_ = size;
+  if (size > 0) {
+    labels_->commit(size);
+    if (count > 1) labels_->repeat_committed(size, static_cast<std::uint64_t>(count) - 1);
+  }
 }
 
 void LabelPrinter::place_copies(std::span<const LaidRow> rows, int count, long long label) {

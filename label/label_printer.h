@@ -120,6 +120,9 @@ class LabelPrinter {
   // Returns where the copy ends; the blanks of a row are set a fixed run at
   // a time, which may reach kIndentRun bytes past it.
   char* lay_out_copy(std::span<const LaidRow> rows, char* out) const;
+  // Writes count copies of the label numbered label one across, one after
+  // the other.
+  void put_copies(std::span<const LaidRow> rows, int count, long long label);
   // Places count copies of the label numbered label in the row of labels
   // being filled.
   void place_copies(std::span<const LaidRow> rows, int count, long long label);
