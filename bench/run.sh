@@ -67,8 +67,8 @@ echo "== 1. small jobs, $small_runs interleaved runs each, output to /dev/null"
 cp "$root/examples/address.lbl" .
 "$stikrep" -N1 address.lbl >address.out
 "$stikgrid" -N1 >ruler.out
-measure "small job, stikrep -N1 / cat" "before: 0.85" --runs "$small_runs" -- "$stikrep" -N1 address.lbl -- /bin/cat address.out
-measure "small job, stikgrid -N1 / cat" "before: 0.77" --runs "$small_runs" -- "$stikgrid" -N1 -- /bin/cat ruler.out
+measure "small job, stikrep -N1 / cat" "before: 0.87" --runs "$small_runs" -- "$stikrep" -N1 address.lbl -- /bin/cat address.out
+measure "small job, stikgrid -N1 / cat" "before: 0.78" --runs "$small_runs" -- "$stikgrid" -N1 -- /bin/cat ruler.out
 
 echo "== 2. large outputs to /dev/null, $runs runs each"
 {
@@ -78,13 +78,13 @@ echo "== 2. large outputs to /dev/null, $runs runs each"
 "$stikrep" -L20 -C80 -N32767 -B0 full.lbl >stikrep.out
 "$stikgrid" -C32767 -L2000 -N2 >stikgrid.out
 echo "stikrep -L20 -C80 -N32767 -B0: $(stat -c %s stikrep.out) bytes; stikgrid -C32767 -L2000 -N2: $(stat -c %s stikgrid.out) bytes"
-measure "stikrep to /dev/null / cat" "before: 0.23" --runs "$runs" -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out
-measure "stikgrid to /dev/null / cat" "before: 0.12" --runs "$runs" -- "$stikgrid" -C32767 -L2000 -N2 -- /bin/cat stikgrid.out
+measure "stikrep to /dev/null / cat" "before: 0.29" --runs "$runs" -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out
+measure "stikgrid to /dev/null / cat" "before: 0.13" --runs "$runs" -- "$stikgrid" -C32767 -L2000 -N2 -- /bin/cat stikgrid.out
 
 echo "== 3. the same into a pipe read 1 MiB at a time; the last line is the minimal writer"
-measure "stikrep into a pipe / minimal writer" "before: 0.94" --pipe --runs "$runs" \
+measure "stikrep into a pipe / minimal writer" "before: 1.00" --pipe --runs "$runs" \
   -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out -- "$work/block_writer" "$(stat -c %s stikrep.out)"
-measure "stikgrid into a pipe / minimal writer" "before: 1.02" --pipe --runs "$runs" \
+measure "stikgrid into a pipe / minimal writer" "before: 1.04" --pipe --runs "$runs" \
   -- "$stikgrid" -C32767 -L2000 -N2 -- /bin/cat stikgrid.out -- "$work/block_writer" "$(stat -c %s stikgrid.out)"
 
 echo "== 4. a 100 MB label file of comments and short lines, read to its end"
@@ -95,15 +95,15 @@ short="  a short continuation line"
 yes "$comment"$'\n'"$short" | head -c 100000000 >big.lbl || true
 printf '\nLabel at the end\n' >>big.lbl
 echo "big.lbl: $(stat -c %s big.lbl) bytes, $(wc -l <big.lbl) lines"
-measure "reading 27- and 58-byte lines / cat" "before: 1.45" --runs "$runs" -- "$stikrep" -N1 big.lbl -- /bin/cat big.lbl
+measure "reading 27- and 58-byte lines / cat" "before: 1.49" --runs "$runs" -- "$stikrep" -N1 big.lbl -- /bin/cat big.lbl
 # Comment lines alone, of 14, 43 and 200 bytes with their newline.
 for width in 14 43 200; do
   yes ";$(head -c $((width - 2)) /dev/zero | tr '\0' 'c')" | head -c 100000000 >"comments-$width.lbl" || true
   printf 'Label at the end\n' >>"comments-$width.lbl"
 done
-goal_14="goal: 2.5 (before: 1.68)"
-goal_43="goal: 2.0 (before: 1.62)"
-goal_200="before: 1.34"
+goal_14="goal: 2.5 (before: 2.21)"
+goal_43="goal: 2.0 (before: 1.71)"
+goal_200="before: 1.43"
 for width in 14 43 200; do
   goal=goal_$width
   echo "comments-$width.lbl: $(stat -c %s "comments-$width.lbl") bytes, $(wc -l <"comments-$width.lbl") lines"
@@ -119,8 +119,8 @@ head -n 300000 list-1m.lbl >list.lbl
 "$stiklist" -L3 -C30 -B2 list-1m.lbl >list-1m.out
 echo "list.lbl: $(stat -c %s list.lbl) bytes; output: $(stat -c %s list.out) bytes"
 echo "list-1m.lbl: $(stat -c %s list-1m.lbl) bytes; output: $(stat -c %s list-1m.out) bytes"
-measure "stiklist, 100,000 labels / cat" "before: 7.60" --runs "$runs" -- "$stiklist" -L3 -C30 -B2 list.lbl -- /bin/cat list.out
-measure "stiklist, 1,000,000 labels / cat" "goal: 4 (before: 19.3)" --runs "$runs" \
+measure "stiklist, 100,000 labels / cat" "before: 4.84" --runs "$runs" -- "$stiklist" -L3 -C30 -B2 list.lbl -- /bin/cat list.out
+measure "stiklist, 1,000,000 labels / cat" "goal: 4 (before: 11.4)" --runs "$runs" \
   -- "$stiklist" -L3 -C30 -B2 list-1m.lbl -- /bin/cat list-1m.out
 
 echo "== 6. stiklist -E850 on the 1,000,000 labels in UTF-8, against the list without -E"
@@ -128,11 +128,11 @@ awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "R\xc3\xa9sident %06d\n  %d St
   >list-utf8.lbl
 "$stiklist" -E850 -L3 -C30 -B2 list-utf8.lbl >/dev/null
 echo "list-utf8.lbl: $(stat -c %s list-utf8.lbl) bytes"
-measure "stiklist -E850 / without -E, 1,000,000 labels" "goal: 1.2 (before: 1.33)" --runs "$runs" \
+measure "stiklist -E850 / without -E, 1,000,000 labels" "goal: 1.2 (before: 1.52)" --runs "$runs" \
   -- "$stiklist" -E850 -L3 -C30 -B2 list-utf8.lbl -- "$stiklist" -L3 -C30 -B2 list-utf8.lbl
 
 echo "== 7. stiklist three across, against one across, on the 1,000,000 labels"
-measure "stiklist -A3 / one across, 1,000,000 labels" "goal: 1.2 (before: 1.44)" --runs "$runs" \
+measure "stiklist -A3 / one across, 1,000,000 labels" "goal: 1.2 (before: 1.19)" --runs "$runs" \
   -- "$stiklist" -A3 -G1 -L3 -C25 -B2 list-1m.lbl -- "$stiklist" -L3 -C25 -B2 list-1m.lbl
 
 echo "== 8. stikmerge on 1,000,000 records, against cat of its output; on 100,000, against stiklist"
@@ -146,9 +146,9 @@ awk -F, 'NR > 1 { printf "%s\n  %s\n  %s %s\n", $1, $2, $3, $4 }' records.csv >r
 "$stiklist" -L3 -C30 -B2 records.lbl >records.out
 cmp merge.out records.out && echo "the same $(stat -c %s merge.out) bytes"
 echo "records-1m.csv: $(stat -c %s records-1m.csv) bytes; output: $(stat -c %s merge-1m.out) bytes"
-measure "stikmerge, 1,000,000 records / cat" "goal: 4 (before: 29.3)" --runs "$runs" \
+measure "stikmerge, 1,000,000 records / cat" "goal: 4 (before: 18.2)" --runs "$runs" \
   -- "$stikmerge" -L3 -C30 -B2 template.lbl records-1m.csv -- /bin/cat merge-1m.out
-measure "stikmerge / stiklist, 100,000 labels" "before: 1.49" --runs "$runs" \
+measure "stikmerge / stiklist, 100,000 labels" "before: 1.59" --runs "$runs" \
   -- "$stikmerge" -L3 -C30 -B2 template.lbl records.csv -- "$stiklist" -L3 -C30 -B2 records.lbl
 
 echo "== 9. peak resident memory (KiB)"

@@ -1,6 +1,7 @@
 // Feeds arbitrary label files, with settings of any 16-bit value, through the
 // reader, the code page's stage, the image and the printer, all in memory,
-// then prints the label again several across, and checks
+// then prints the label again several across, reads every label of a file
+// read whole with and without the list printers' quick way, and checks
 // what must always hold besides memory safety: every row fits its buffer,
 // the output is as many identical copies as were printed, and the run log is a
 // sequence of whole entries.
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "label/label_image.h"
 #include "label/label_printer.h"
 #include "label/label_reader.h"
+#include "label/plain_rows.h"
 #include "label/run_log.h"
 #include "tests/support/memory_streams.h"
 #include "tests/support/texts.h"
@@ -155,6 +158,78 @@ void print_across(LabelPrinter& printer, const LabelImage& image, const LabelSet
   log_sink->bytes.clear();
 }
 
+// One way of reading every label of a file read whole: the reader and its
+// stages (the code page's, where there is a page, and the image) with a log
+// of their own, the file served chunk bytes a read; and with quick, the
+// quick way tried first for each label, as a list printer tries it.
+struct ListReading {
+  ListReading(const std::string& file, std::size_t chunk, const LabelSettings& settings, const CodePage* page,
+              bool quick_way)
+      : source(file, chunk), log(log_out), image(log), quick(quick_way) {
+    input.attach(source, TextInput::LongLines::Whole);
+    log.use_code_page(page);
+    image.set_geometry(held_geometry(settings));
+    plain_rows.attach(held_geometry(settings), page);
+    if (page != nullptr) {
+      converted.attach(*page, image);
+      reader.attach(input, LabelReader::Text{page, false}, converted);
+    } else {
+      reader.attach(input, LabelReader::Text{nullptr, false}, image);
+    }
+  }
+  // The rows of the next label as they are laid out, blanks and all, or
+  // nothing at the end.
+  std::optional<std::vector<std::string>> next() {
+    std::span<const LaidRow> rows;
+    if (quick && reader.look_ahead_plain(plain, static_cast<int>(image.rows().size()))) {
+      rows = plain_rows.lay(plain.laid, static_cast<std::size_t>(plain.rows), plain.verbatim, 1);
+      if (!rows.empty()) reader.take_plain(plain);
+    }
+    if (rows.empty()) {
+      if (!reader.read_label()) return std::nullopt;
+      rows = image.rows();
+    }
+    std::vector<std::string> laid;
+    for (const LaidRow& row : rows) {
+      laid.push_back(std::string(row.indent, ' ') + std::string(row.text) + (row.ends_line ? "\n" : ""));
+    }
+    return laid;
+  }
+  std::string logged() {
+    log_out.flush();
+    return log_sink.bytes;
+  }
+
+  MemorySource source;
+  TextInput input;
+  MemorySink log_sink;
+  TextOutput log_out{log_sink};
+  RunLog log;
+  LabelImage image;
+  CodePageRows converted;
+  LabelReader reader;
+  PlainRows plain_rows;
+  LabelReader::PlainLabel plain;
+  bool quick;
+};
+
+// The labels of a file read whole come out the same whether each is tried
+// the quick way first or not, and so does what is logged of them: the
+// quick way takes only labels the stages would lay out as they stand.
+void check_quick_way(const std::string& file, std::size_t chunk, const LabelSettings& settings, const CodePage* page) {
+  static std::optional<ListReading> quick;
+  static std::optional<ListReading> usual;
+  quick.emplace(file, chunk * 64, settings, page, true);
+  usual.emplace(file, chunk, settings, page, false);
+  for (int label = 0; label < 64; ++label) {
+    std::optional<std::vector<std::string>> a = quick->next();
+    std::optional<std::vector<std::string>> b = usual->next();
+    check(a == b, "a label read the quick way differs");
+    if (!a) break;
+  }
+  check(quick->logged() == usual->logged(), "the quick way logs otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -257,6 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t middle_end = text.size() - tail.size() - empty_entries * kEmptyLabelEntry.size();
   if (reading != 0) {
     print_across(*printer, *image, settings, chunk);
+    check_quick_way(file, chunk, settings, page);
     return 0;
   }
   bool whole = truncations_only(text, head.size(), middle_end);
