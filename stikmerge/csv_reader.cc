@@ -213,7 +213,43 @@ void CsvReader::settle_stops() {
 
 CsvStatus CsvReader::next_record() {
   if (!header_read_) return CsvStatus::End;
+  if (take_plain_record(record_)) return CsvStatus::Record;
   return read_record(record_, false);
+}
+
+bool CsvReader::take_plain_record(CsvRecord& into) {
+  if (detecting_ || !has_separator_ || lf_completes_cr_ || finished_ || next_ == end_) return false;
+  const void* newline = std::memchr(buffer_ + next_, '\n', end_ - next_);
+  if (newline == nullptr) return false;
+  const std::size_t line_end = static_cast<std::size_t>(static_cast<const char*>(newline) - buffer_);
+  // An empty line is no record: read_record passes over it.
+  if (line_end == next_) return false;
+  // A CR ends a record of its own, or makes one CR LF.
+  if (std::memchr(buffer_ + next_, '\r', line_end - next_) != nullptr) return false;
+  const std::size_t kept = header_.count_;
+  into.clear(line_);
+  std::size_t field = 0;
+  for (std::size_t at = next_;; ++field) {
+    if (field == kept || buffer_[at] == '"') return false;
+    const void* separator = std::memchr(buffer_ + at, separator_, line_end - at);
+    std::size_t end = separator != nullptr ? static_cast<std::size_t>(static_cast<const char*>(separator) - buffer_)
+                                           : line_end;
+    std::size_t size = end - at;
+    into.begin_field(field, kept);
+    if (!into.passes_over(field)) {
+      // A field cut to the limits is read_record's to cut.
+      if (size > kCsvMaxFieldBytes || size > kCsvMaxRecordBytes - into.used_) return false;
+      copy_short(into.bytes_ + into.used_, buffer_ + at, size);
+      into.used_ += size;
+      into.length_[field] = static_cast<std::uint16_t>(size);
+    }
+    if (end == line_end) break;
+    at = end + 1;
+  }
+  next_ = line_end + 1;
+  count_line_break('\n');
+  finish_record(into, false, field, 0);
+  return true;
 }
 
 bool CsvReader::keep_fields(std::span<const std::size_t> fields) {

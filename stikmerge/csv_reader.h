@@ -211,6 +211,12 @@ class CsvReader {
   // Reads one record into into: the header, or a data record checked
   // against the header.
   CsvStatus read_record(CsvRecord& into, bool is_header);
+  // Takes the next data record into into in one scan of the buffer, where
+  // it lies whole there up to an LF and is plain: no field quoted, none
+  // cut, none beyond the header's, no CR in it.  Returns false, with
+  // nothing taken, for any other record, which read_record reads; most
+  // records of an export are plain.
+  bool take_plain_record(CsvRecord& into);
   // Passes over the empty lines before a record and returns its first byte,
   // kEnd or kFailed.
   int first_byte_of_record();

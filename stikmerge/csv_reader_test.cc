@@ -299,11 +299,12 @@ TEST(CsvReaderTest, FilesLargerThanTheBufferComeOutWhole) {
   }
 }
 
-// The limits, with the file served in reads of a few bytes.
-class CsvLimitTest : public testing::Test {
+// The limits, with the file served in reads of a few bytes, and in reads
+// of a block, where the records lie whole in the reader's buffer.
+class CsvLimitTest : public testing::TestWithParam<std::size_t> {
  protected:
   CsvReader& read(const std::string& file) {
-    source_ = std::make_unique<MemorySource>(file, 7);
+    source_ = std::make_unique<MemorySource>(file, GetParam());
     reader_ = std::make_unique<CsvReader>(*source_);
     EXPECT_EQ(reader_->read_header(), CsvStatus::Record);
     return *reader_;
@@ -313,7 +314,7 @@ class CsvLimitTest : public testing::Test {
   std::unique_ptr<CsvReader> reader_;
 };
 
-TEST_F(CsvLimitTest, LongFieldIsCutAndReported) {
+TEST_P(CsvLimitTest, LongFieldIsCutAndReported) {
   std::string longest(kCsvMaxFieldBytes, 'a');
   CsvReader& reader = read("A,B,C\n" + longest + ",\"" + longest + "b\",c\n" + longest + ",x,y\n");
   ASSERT_EQ(reader.next_record(), CsvStatus::Record);
@@ -334,7 +335,7 @@ TEST_F(CsvLimitTest, LongFieldIsCutAndReported) {
   EXPECT_FALSE(reader.header().cut());
 }
 
-TEST_F(CsvLimitTest, RecordFullOfTextCutsTheFieldsThatDoNotFit) {
+TEST_P(CsvLimitTest, RecordFullOfTextCutsTheFieldsThatDoNotFit) {
   const std::size_t fields = kCsvMaxRecordBytes / kCsvMaxFieldBytes + 2;
   std::string header;
   std::string record;
@@ -357,7 +358,7 @@ TEST_F(CsvLimitTest, RecordFullOfTextCutsTheFieldsThatDoNotFit) {
   EXPECT_EQ(got.first_cut_field(), kCsvMaxRecordBytes / kCsvMaxFieldBytes);
 }
 
-TEST_F(CsvLimitTest, FieldsBeyondTheLimitAreDroppedAndReported) {
+TEST_P(CsvLimitTest, FieldsBeyondTheLimitAreDroppedAndReported) {
   const std::size_t fields = kCsvMaxFields + 2;
   std::string header;
   std::string full;
@@ -389,33 +390,36 @@ TEST_F(CsvLimitTest, FieldsBeyondTheLimitAreDroppedAndReported) {
 
 // The records keep the fields asked for alone, wherever they stand, so
 // that a wide export's other fields take nothing of the record's bytes.
-TEST_F(CsvLimitTest, TheFieldsKeptAreThoseAskedFor) {
-  const std::size_t fields = 200;
-  std::string header;
-  std::string record;
-  for (std::size_t i = 0; i < fields; ++i) {
-    header += (i == 0 ? "F" : ",F") + std::to_string(i);
-    record += (i == 0 ? "" : ",") + std::string(200, static_cast<char>('a' + i % 26));
+TEST_P(CsvLimitTest, TheFieldsKeptAreThoseAskedFor) {
+  // A record longer than the reader's buffer, and one that lies whole in it.
+  for (std::size_t width : {200, 20}) {
+    const std::size_t fields = 200;
+    std::string header;
+    std::string record;
+    for (std::size_t i = 0; i < fields; ++i) {
+      header += (i == 0 ? "F" : ",F") + std::to_string(i);
+      record += (i == 0 ? "" : ",") + std::string(width, static_cast<char>('a' + i % 26));
+    }
+    CsvReader& reader = read(header + "\n" + record + "\n");
+    EXPECT_EQ(reader.header().field(150), "F150");
+    const std::size_t wanted[] = {3, 150, 199, 150};
+    ASSERT_TRUE(reader.keep_fields(wanted));
+    ASSERT_EQ(reader.next_record(), CsvStatus::Record);
+    const CsvRecord& got = reader.record();
+    EXPECT_EQ(got.field(3), std::string(width, 'd'));
+    EXPECT_EQ(got.field(150), std::string(width, static_cast<char>('a' + 150 % 26)));
+    EXPECT_EQ(got.field(199), std::string(width, static_cast<char>('a' + 199 % 26)));
+    EXPECT_EQ(got.field(4), "");
+    EXPECT_FALSE(got.cut());
+    // Only fields the header names.
+    const std::size_t beyond[] = {fields};
+    EXPECT_FALSE(reader.keep_fields(beyond));
   }
-  CsvReader& reader = read(header + "\n" + record + "\n");
-  EXPECT_EQ(reader.header().field(150), "F150");
-  const std::size_t wanted[] = {3, 150, 199, 150};
-  ASSERT_TRUE(reader.keep_fields(wanted));
-  ASSERT_EQ(reader.next_record(), CsvStatus::Record);
-  const CsvRecord& got = reader.record();
-  EXPECT_EQ(got.field(3), std::string(200, 'd'));
-  EXPECT_EQ(got.field(150), std::string(200, static_cast<char>('a' + 150 % 26)));
-  EXPECT_EQ(got.field(199), std::string(200, static_cast<char>('a' + 199 % 26)));
-  EXPECT_EQ(got.field(4), "");
-  EXPECT_FALSE(got.cut());
-  // Only fields the header names.
-  const std::size_t beyond[] = {fields};
-  EXPECT_FALSE(reader.keep_fields(beyond));
 }
 
 // A field cut to its own limit, and one cut because its record's text ran
 // out, are told apart; neither ends inside a UTF-8 character.
-TEST_F(CsvLimitTest, CutsSayWhyAndEndWithAWholeCharacter) {
+TEST_P(CsvLimitTest, CutsSayWhyAndEndWithAWholeCharacter) {
   struct Case {
     std::string field;
     std::string kept;
@@ -474,6 +478,8 @@ TEST_F(CsvLimitTest, CutsSayWhyAndEndWithAWholeCharacter) {
   EXPECT_FALSE(got.field_cut(31));
   EXPECT_EQ(got.first_cut_field(), 32U);
 }
+
+INSTANTIATE_TEST_SUITE_P(Reads, CsvLimitTest, testing::Values(std::size_t{7}, std::size_t{1} << 16));
 
 TEST(CsvReaderTest, RecordOfAnyLengthIsReadThroughTheSameBuffers) {
   // A line of a million separators and a field of a million bytes.
