@@ -400,7 +400,11 @@ TEST_P(CsvLimitTest, TheFieldsKeptAreThoseAskedFor) {
       header += (i == 0 ? "F" : ",F") + std::to_string(i);
       record += (i == 0 ? "" : ",") + std::string(width, static_cast<char>('a' + i % 26));
     }
-    CsvReader& reader = read(header + "\n" + record + "\n");
+    std::string file = header;
+    file += "\n";
+    file += record;
+    file += "\n";
+    CsvReader& reader = read(file);
     EXPECT_EQ(reader.header().field(150), "F150");
     const std::size_t wanted[] = {3, 150, 199, 150};
     ASSERT_TRUE(reader.keep_fields(wanted));
