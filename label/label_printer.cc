@@ -107,7 +107,7 @@ int LabelPrinter::print(std::span<const LaidRow> rows, bool empty, std::int16_t 
   return count;
 }
 
-void LabelPrinter::put_copies(std::span<const LaidRow> rows, int count, long long label) {
+inline void LabelPrinter::put_copies(std::span<const LaidRow> rows, int count, long long label) {
   // The copy is laid out once, CR LF and all, where it goes out, and
   // repeated from there.
   copies_start_ = labels_->position();
