@@ -5,7 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-void mark_newlines(const char* data, std::size_t size, std::uint64_t* marks) {
+// On a cache line of its own, as the loops of the text input that use it
+// are (common/text_input.cc).
+[[gnu::aligned(64)]] void mark_newlines(const char* data, std::size_t size, std::uint64_t* marks) {
   const __m128i newline = _mm_set1_epi8('\n');
   std::size_t whole = size / 64 * 64;
   for (std::size_t at = 0; at < whole; at += 64) {

@@ -113,7 +113,11 @@ std::size_t TextInput::skip_blanks() {
   return count;
 }
 
-int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
+// skip_lines, skip_marked_lines and mark_newlines, the loops that pass over
+// a file's comments, begin on a cache line, so that where the linker happens
+// to put them does not move their speed: the same instructions ran a tenth
+// slower on the development machine once other code had moved them.
+[[gnu::aligned(64)]] int TextInput::skip_lines(const std::array<bool, 256>& skip, std::size_t size) {
   for (;;) {
     int first = peek();
     if (first < 0 || !skip[static_cast<std::size_t>(first)]) return first;
@@ -159,7 +163,7 @@ std::size_t TextInput::piece_skipping_stops_at(const std::array<bool, 256>& skip
 // A file of comments is mostly short lines, where a search for each line's
 // end would cost more than the line: the newlines of the block are marked
 // in one pass, and each line is passed over by looking up its first byte.
-bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t size) {
+[[gnu::aligned(64)]] bool TextInput::skip_marked_lines(const std::array<bool, 256>& skip, std::size_t size) {
   // A line read in part, one with a carriage return inside it (but for
   // one just before its newline), and one across the end of the block are
   // left to take_line.
