@@ -1,5 +1,6 @@
 // A label file as a source of labels: its lines read by the label reader,
-// each label's rows handed to the run's rows.
+// each label's rows handed to the run's rows, or a plain label of a list
+// laid out where it stands in the file's buffer.
 #ifndef STIK_LABEL_LABEL_FILE_H
 #define STIK_LABEL_LABEL_FILE_H
 

@@ -113,15 +113,15 @@ inline void LabelPrinter::put_copies(std::span<const LaidRow> rows, int count, l
   copies_start_ = labels_->position();
   copies_before_ = printed_;
   copies_ = count;
+  rows = rows.first(rows.size() < MAX_LINES ? rows.size() : MAX_LINES);
   if (listener_ != nullptr) {
     PlacedLabels placed{copies_start_, static_cast<std::uint64_t>(count), copy_size(rows), 1, {label}, {}};
-    for (std::size_t row = 0; row < rows.size() && row < MAX_LINES; ++row) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
       if (rows[row].cut_logged) placed.cut_rows[0] |= 1U << row;
     }
     listener_->placed(placed);
   }
   // A copy fits a block (kMaxCopyBytes), so the room is always there.
-  rows = rows.first(rows.size() < MAX_LINES ? rows.size() : MAX_LINES);
   char* out = labels_->reserve(rows.size() * (ROW_CAPACITY + 1) + 2 * layout_.label.blanks + kIndentRun);
   std::size_t size = out != nullptr ? static_cast<std::size_t>(lay_out_copy(rows, out) - out) : 0;
   copy_bytes_ = size;

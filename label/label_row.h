@@ -40,8 +40,8 @@ struct LabelRow {
 // A row as the label image laid it out, for the printer and the log: its
 // text, whether a line end follows it, and whether the image logged it as
 // cut; and the blanks that go before the text, for a row laid out where its
-// text stands (a label taken straight from the file's buffer).  The image
-// lays its rows' blanks out in their text.  Blanks and text together are
+// text stands (a plain label, which its source laid out itself with
+// PlainRows).  The image lays its rows' blanks out in their text.  Blanks and text together are
 // never more than a row holds (ROW_CAPACITY less its terminator).
 struct LaidRow {
   std::string_view text;

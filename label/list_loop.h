@@ -28,7 +28,8 @@ struct ListEnd {
 };
 
 // Prints copies of each label of source from plan's first label to its
-// last, laid out in image, through printer, which must have been started.
+// last, laid out by the source itself where it lays a label out, else in
+// image, through printer, which must have been started.
 // One label at a time: each is printed before the next is read, so memory
 // stays the same whatever the length of the list.  The labels before the
 // first are passed over unread, and nothing after the last is read at all.

@@ -27,13 +27,13 @@ class PlainRows {
   // printer's bytes (page nullptr) or in UTF-8 for page.
   void attach(const LabelGeometry& geometry, const CodePage* page);
 
-  // Lays out the first rows of a label, as many as rows holds up to the
-  // label's lines, each with its text as the source hands it on (in
-  // LabelRow) and ending its line: verbatim where bit r of verbatim is set,
-  // its text after lead characters of its line.  The rows after them up to
-  // the label's lines are empty.  Returns the label's rows laid out, valid
-  // until the next label is laid out, or none where a row is not plain or
-  // there is none.
+  // Lays out a label of count rows, the first count of rows, each with its
+  // text as the source hands it on (in LabelRow) and ending its line:
+  // verbatim where bit r of verbatim is set, its text after lead characters
+  // of its line.  rows has room for the label's lines, and those after the
+  // label's rows are empty.  Returns the label's rows laid out, valid until
+  // the next label is laid out, or none where a row is not plain or there
+  // is none.
   std::span<const LaidRow> lay(std::span<LaidRow> rows, std::size_t count, std::uint32_t verbatim,
                                std::size_t lead);
 
