@@ -188,8 +188,8 @@ TEST(LabelReaderTest, LinesTakenFromTheBufferReadAsLinesReadByteByByte) {
           std::string(198, 'D') + "\n" + std::string(199, 'E') + "\n" + std::string(200, 'F') + "\n x\n",
       // Plain labels, most of them, about the label's four lines and twelve
       // columns, centred and verbatim.
-      "Plain\n  ten chars!\n\televen char\nFour\n  1\n  2\n  \"3\nFive\n  1\n  2\n  3\n  4\nWide\n  twelve chars\n"
-      "\"As it stands, wider\n  x\nOne\nTwo\n\n  after an empty line\nLast\n",
+      std::string("Plain\n  ten chars!\n\televen char\nFour\n  1\n  2\n  \"3\nFive\n  1\n  2\n  3\n  4\n") +
+          "Wide\n  twelve chars\n\"As it stands, wider\n  x\nOne\nTwo\n\n  after an empty line\nLast\n",
   };
   // The labels looked for as plain ones and laid out the quick way where
   // they are come out the same as well, and so does what is logged of the
