@@ -231,8 +231,8 @@ bool CsvReader::take_plain_record(CsvRecord& into) {
   std::size_t field = 0;
   for (std::size_t at = next_;; ++field) {
     if (field == kept || buffer_[at] == '"') return false;
-    const void* separator = std::memchr(buffer_ + at, separator_, line_end - at);
-    std::size_t end = separator != nullptr ? static_cast<std::size_t>(static_cast<const char*>(separator) - buffer_)
+    const void* field_end = std::memchr(buffer_ + at, separator_, line_end - at);
+    std::size_t end = field_end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(field_end) - buffer_)
                                            : line_end;
     std::size_t size = end - at;
     into.begin_field(field, kept);
