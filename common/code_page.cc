@@ -244,33 +244,49 @@ class PageWriter {
   bool last_marked_ = false;      // it has the last mark
 };
 
-// The common case, tried first: a text of ASCII and of two-byte characters
+// The quick way of converting a text of ASCII and of two-byte characters
 // that the page has, none of them a mark that might compose, as most lines
-// of Latin and Cyrillic addresses are.  Runs of ASCII go across a word at a
-// time.  Returns false when the text holds anything else, or does not fit
-// out, for the general way to convert it from its start.
-bool convert_plain(const CodePage& page, std::string_view text, std::span<char> out, Conversion& done) {
+// of Latin and Cyrillic addresses are: runs of ASCII go across a word at a
+// time, and byte_of gives each such character's byte in the page, or 0 or
+// less for one that is not so.  Converts text into out, of room bytes, and
+// returns the bytes written; kNotPlain where the text holds anything else
+// or does not fit out.
+template <typename ByteOf>
+std::size_t convert_two_byte_letters(std::string_view text, char* out, std::size_t room, ByteOf byte_of) {
   const char* in = text.data();
   const std::size_t size = text.size();
   std::size_t i = 0;
   std::size_t o = 0;
   for (;;) {
-    std::size_t room = out.size() - o;
-    std::size_t run = copy_ascii(in + i, std::min(size - i, room), out.data() + o);
+    std::size_t run = copy_ascii(in + i, std::min(size - i, room - o), out + o);
     i += run;
     o += run;
-    if (i == size) break;
+    if (i == size) return o;
     auto lead = static_cast<unsigned char>(in[i]);
-    if (o == out.size() || lead < 0xC2 || lead > 0xDF || i + 1 == size) return false;
+    if (o == room || lead < 0xC2 || lead > 0xDF || size - i < 2) return PlainLetters::kNotPlain;
     auto trail = static_cast<unsigned char>(in[i + 1]);
-    if ((trail & 0xC0U) != 0x80) return false;
-    char32_t code_point = (lead & 0x1FU) << 6 | (trail & 0x3FU);
-    int byte = code_page_byte(page, code_point);
-    if (byte < 0 || may_compose(code_point)) return false;
+    if ((trail & 0xC0U) != 0x80) return PlainLetters::kNotPlain;
+    int byte = byte_of(static_cast<char32_t>((lead & 0x1FU) << 6 | (trail & 0x3FU)));
+    if (byte <= 0) return PlainLetters::kNotPlain;
     out[o++] = static_cast<char>(byte);
     i += 2;
   }
-  done = Conversion{size, o, 0, ConversionStop::Done};
+}
+
+// The page's byte for a character of two bytes in UTF-8 that composes with
+// nothing, or -1.
+int plain_letter_byte(const CodePage& page, char32_t code_point) {
+  return may_compose(code_point) ? -1 : code_page_byte(page, code_point);
+}
+
+// The common case, tried first; false when the text holds anything else,
+// or does not fit out, for the general way to convert it from its start.
+bool convert_plain(const CodePage& page, std::string_view text, std::span<char> out, Conversion& done) {
+  std::size_t produced = convert_two_byte_letters(text, out.data(), out.size(), [&page](char32_t code_point) {
+    return plain_letter_byte(page, code_point);
+  });
+  if (produced == PlainLetters::kNotPlain) return false;
+  done = Conversion{text.size(), produced, 0, ConversionStop::Done};
   return true;
 }
 
@@ -311,32 +327,14 @@ Conversion convert_to_code_page(const CodePage& page, std::string_view text, std
 
 void PlainLetters::build(const CodePage& page) {
   for (char32_t code_point = 0x80; code_point < 0x800; ++code_point) {
-    int byte = code_page_byte(page, code_point);
-    bytes_[code_point - 0x80] = byte > 0 && !may_compose(code_point) ? static_cast<std::uint8_t>(byte) : 0;
+    int byte = plain_letter_byte(page, code_point);
+    bytes_[code_point - 0x80] = byte > 0 ? static_cast<std::uint8_t>(byte) : 0;
   }
 }
 
 std::size_t PlainLetters::convert(std::string_view text, char* out) const {
-  const char* in = text.data();
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  std::size_t o = 0;
-  for (;;) {
-    // out is never further on than the text, so what the copy of a run may
-    // write over fits it.
-    std::size_t run = copy_ascii(in + i, size - i, out + o);
-    i += run;
-    o += run;
-    if (i == size) return o;
-    auto lead = static_cast<unsigned char>(in[i]);
-    if (lead < 0xC2 || lead > 0xDF || size - i < 2) return kNotPlain;
-    auto trail = static_cast<unsigned char>(in[i + 1]);
-    if ((trail & 0xC0U) != 0x80) return kNotPlain;
-    std::uint8_t byte = bytes_[((lead & 0x1FU) << 6 | (trail & 0x3FU)) - 0x80];
-    if (byte == 0) return kNotPlain;
-    out[o++] = static_cast<char>(byte);
-    i += 2;
-  }
+  return convert_two_byte_letters(text, out, text.size(),
+                                  [this](char32_t code_point) { return int{bytes_[code_point - 0x80]}; });
 }
 
 bool printed_in_place(std::span<const ConversionMark> marks, std::size_t position) {

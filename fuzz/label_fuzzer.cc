@@ -180,11 +180,7 @@ struct ListReading {
   // The rows of the next label as they are laid out, blanks and all, or
   // nothing at the end.
   std::optional<std::vector<std::string>> next() {
-    std::span<const LaidRow> rows;
-    if (quick && reader.look_ahead_plain(plain, static_cast<int>(image.rows().size()))) {
-      rows = plain_rows.lay(plain.laid, static_cast<std::size_t>(plain.rows), plain.verbatim, 1);
-      if (!rows.empty()) reader.take_plain(plain);
-    }
+    std::span<const LaidRow> rows = quick ? take_plain_label(reader, plain, plain_rows) : std::span<const LaidRow>();
     if (rows.empty()) {
       if (!reader.read_label()) return std::nullopt;
       rows = image.rows();

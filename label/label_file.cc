@@ -5,7 +5,7 @@ void LabelFile::attach(LabelRun& run, TextOutput& messages, Laying laying) {
   messages_ = &messages;
   reader_.attach(run.input(), LabelReader::Text{run.page(), false}, run.rows());
   plain_rows_.attach(run.geometry(), run.page());
-  plain_ok_ = laying == Laying::Plain;
+  laying_ = laying;
   laid_ = {};
 }
 
@@ -17,14 +17,8 @@ LabelSource::Step LabelFile::step(bool read) {
 
 LabelSource::Step LabelFile::read_label(long long number) {
   run_->log().begin_label(number);
-  if (plain_ok_ && reader_.look_ahead_plain(plain_, static_cast<int>(run_->geometry().lines))) {
-    laid_ = plain_rows_.lay(plain_.laid, static_cast<std::size_t>(plain_.rows), plain_.verbatim, 1);
-    if (!laid_.empty()) {
-      reader_.take_plain(plain_);
-      return Step::Label;
-    }
-  }
-  laid_ = {};
+  laid_ = laying_ == Laying::Plain ? take_plain_label(reader_, plain_, plain_rows_) : std::span<const LaidRow>();
+  if (!laid_.empty()) return Step::Label;
   return step(reader_.read_label());
 }
 

@@ -40,7 +40,7 @@ class LabelFile final : public LabelSource {
   LabelReader reader_;
   LabelReader::PlainLabel plain_;
   PlainRows plain_rows_;
-  bool plain_ok_ = false;  // Laying::Plain
+  Laying laying_ = Laying::Image;
   std::span<const LaidRow> laid_;
 };
 

@@ -63,9 +63,9 @@ class LabelReader {
 
   // A label whose lines all lie whole in the file's buffer ahead, each its
   // row's text as it stands (ending in a line end, none cut), and which
-  // ends where the start line of the next label begins there.
-  // Its rows are laid out where they stand, as a LaidRow, with no blanks
-  // before them until whatever lays them out gives them theirs.
+  // ends where the start line of the next label begins there: its rows as
+  // LaidRows where they stand, with no blanks before them until whatever
+  // lays them out gives them theirs.
   struct PlainLabel {
     int rows = 0;
     LaidRow laid[MAX_LINES] = {};  // each row's text, as in LabelRow

@@ -144,11 +144,7 @@ std::vector<Rows> read_all(const std::string& file, TextInput::LongLines long_li
   auto plain = std::make_unique<LabelReader::PlainLabel>();
   std::vector<Rows> labels;
   for (int label = 1;; ++label) {
-    std::span<const LaidRow> laid;
-    if (quick && rig->reader.look_ahead_plain(*plain, settings.lines)) {
-      laid = plain_rows->lay(plain->laid, static_cast<std::size_t>(plain->rows), plain->verbatim, 1);
-      if (!laid.empty()) rig->reader.take_plain(*plain);
-    }
+    std::span<const LaidRow> laid = quick ? take_plain_label(rig->reader, *plain, *plain_rows) : std::span<const LaidRow>();
     if (!laid.empty()) {
       Rows rows;
       for (const LaidRow& row : laid) {

@@ -14,6 +14,7 @@
 
 #include "common/code_page.h"
 #include "label/label_geometry.h"
+#include "label/label_reader.h"
 #include "label/label_row.h"
 #include "label/limits.h"
 
@@ -26,6 +27,8 @@ class PlainRows {
   // Lays rows out for labels of geometry, their text written in the
   // printer's bytes (page nullptr) or in UTF-8 for page.
   void attach(const LabelGeometry& geometry, const CodePage* page);
+  // The lines of the labels laid out.
+  std::size_t lines() const { return geometry_.lines; }
 
   // Lays out a label of count rows, the first count of rows, each with its
   // text as the source hands it on (in LabelRow) and ending its line:
@@ -48,5 +51,18 @@ class PlainRows {
   // The rows of a label converted to the page.
   char converted_[MAX_LINES][kMaxLineCharacters] = {};
 };
+
+// Takes the next label of a label file's reader the quick way, where it is
+// plain and lies whole in the file's buffer, into label and rows, and
+// returns its rows laid out; returns none, with nothing read, where it is
+// not, for the reader's read_label.
+inline std::span<const LaidRow> take_plain_label(LabelReader& reader, LabelReader::PlainLabel& label,
+                                                PlainRows& rows) {
+  if (!reader.look_ahead_plain(label, static_cast<int>(rows.lines()))) return {};
+  // A verbatim row's quote is the one character of its line before it.
+  std::span<const LaidRow> laid = rows.lay(label.laid, static_cast<std::size_t>(label.rows), label.verbatim, 1);
+  if (!laid.empty()) reader.take_plain(label);
+  return laid;
+}
 
 #endif
