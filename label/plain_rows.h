@@ -28,7 +28,7 @@ class PlainRows {
   // printer's bytes (page nullptr) or in UTF-8 for page.
   void attach(const LabelGeometry& geometry, const CodePage* page);
   // The lines of the labels laid out.
-  std::size_t lines() const { return geometry_.lines; }
+  std::size_t label_lines() const { return geometry_.lines; }
 
   // Lays out a label of count rows, the first count of rows, each with its
   // text as the source hands it on (in LabelRow) and ending its line:
@@ -58,7 +58,7 @@ class PlainRows {
 // not, for the reader's read_label.
 inline std::span<const LaidRow> take_plain_label(LabelReader& reader, LabelReader::PlainLabel& label,
                                                 PlainRows& rows) {
-  if (!reader.look_ahead_plain(label, static_cast<int>(rows.lines()))) return {};
+  if (!reader.look_ahead_plain(label, static_cast<int>(rows.label_lines()))) return {};
   // A verbatim row's quote is the one character of its line before it.
   std::span<const LaidRow> laid = rows.lay(label.laid, static_cast<std::size_t>(label.rows), label.verbatim, 1);
   if (!laid.empty()) reader.take_plain(label);
