@@ -13,12 +13,14 @@
 #      of comments and short lines, and three of comment lines alone, of 14,
 #      43 and 200 bytes a line;
 #   5. stiklist on lists of 100,000 and 1,000,000 labels, against cat of its
-#      output;
+#      output, and on 1,000,000 against the bare loop (bare_list.cc: one loop
+#      that reads, lays out and writes the same bytes, and does nothing else);
 #   6. stiklist -E850 on the 1,000,000 labels in UTF-8, against the list
 #      without -E;
 #   7. stiklist three across, against one across;
-#   8. stikmerge on 1,000,000 CSV records, against cat of its output, and on
-#      100,000, against stiklist on the label file of the same labels;
+#   8. stikmerge on 1,000,000 CSV records, against cat of its output and
+#      the bare loop, and on 100,000, against stiklist on the label file of
+#      the same labels;
 #   9. peak memory, which stays flat whatever the file or the count;
 #  10. the ratios again, each beside the figure it is held against: the goal
 #      it is to meet, or the figure of the run recorded before it.
@@ -44,22 +46,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 c++ -O2 -std=c++20 -o "$work/timer" "$root/bench/timer.cc"
 c++ -O2 -std=c++20 -o "$work/block_writer" "$root/bench/block_writer.cc"
+c++ -O2 -std=c++20 -o "$work/bare_list" "$root/bench/bare_list.cc"
 timer=$work/timer
 cd "$work"
 
 # measure NAME AGAINST TIMER-ARGUMENTS...: runs the timer, shows what it
 # prints, and keeps the ratio of the first command (and, with a third, that
-# of the second) for the summary, beside the figure it is held against.
+# of the second, named by $middle: cat unless set) for the summary, beside
+# the figure it is held against.
 summary=()
 measure() {
   local name=$1 against=$2 out ratio
+  local middle=${middle:-cat}
   shift 2
   # The files just made are written out first, so that the kernel's
   # writing them back to disk does not slow the runs being timed.
   sync
   out=$("$timer" "$@")
   printf '%s\n' "$out"
-  ratio=$(awk 'NR == 1 { r = $4 } NR == 2 { s = $4 } END { if (NR > 2) r = r " (cat " s ")"; print r }' <<<"$out")
+  ratio=$(awk -v middle="$middle" 'NR == 1 { r = $4 } NR == 2 { s = $4 } END { if (NR > 2) r = r " (" middle " " s ")"; print r }' <<<"$out")
   summary+=("$(printf '  %-52s %-14s %s' "$name" "$ratio" "$against")")
 }
 
@@ -120,8 +125,12 @@ head -n 300000 list-1m.lbl >list.lbl
 echo "list.lbl: $(stat -c %s list.lbl) bytes; output: $(stat -c %s list.out) bytes"
 echo "list-1m.lbl: $(stat -c %s list-1m.lbl) bytes; output: $(stat -c %s list-1m.out) bytes"
 measure "stiklist, 100,000 labels / cat" "before: 4.84" --runs "$runs" -- "$stiklist" -L3 -C30 -B2 list.lbl -- /bin/cat list.out
-measure "stiklist, 1,000,000 labels / cat" "goal: 4 (before: 11.4)" --runs "$runs" \
-  -- "$stiklist" -L3 -C30 -B2 list-1m.lbl -- /bin/cat list-1m.out
+# The bare loop does the same job, or it would be no reference.
+"$work/bare_list" list 30 3 2 list-1m.lbl | cmp - list-1m.out
+middle="bare loop" measure "stiklist, 1,000,000 labels / cat" "goal: 4 (before: 11.4)" --runs "$runs" \
+  -- "$stiklist" -L3 -C30 -B2 list-1m.lbl -- "$work/bare_list" list 30 3 2 list-1m.lbl -- /bin/cat list-1m.out
+measure "stiklist / the bare loop, 1,000,000 labels" "first run" --runs "$runs" \
+  -- "$stiklist" -L3 -C30 -B2 list-1m.lbl -- "$work/bare_list" list 30 3 2 list-1m.lbl
 
 echo "== 6. stiklist -E850 on the 1,000,000 labels in UTF-8, against the list without -E"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "R\xc3\xa9sident %06d\n  %d Stra\xc3\x9fe am See\n  K\xc3\xb6ln %dAA\n", i, i % 500, i % 9 }' \
@@ -146,8 +155,12 @@ awk -F, 'NR > 1 { printf "%s\n  %s\n  %s %s\n", $1, $2, $3, $4 }' records.csv >r
 "$stiklist" -L3 -C30 -B2 records.lbl >records.out
 cmp merge.out records.out && echo "the same $(stat -c %s merge.out) bytes"
 echo "records-1m.csv: $(stat -c %s records-1m.csv) bytes; output: $(stat -c %s merge-1m.out) bytes"
-measure "stikmerge, 1,000,000 records / cat" "goal: 4 (before: 18.2)" --runs "$runs" \
-  -- "$stikmerge" -L3 -C30 -B2 template.lbl records-1m.csv -- /bin/cat merge-1m.out
+"$work/bare_list" merge 30 3 2 records-1m.csv | cmp - merge-1m.out
+middle="bare loop" measure "stikmerge, 1,000,000 records / cat" "goal: 4 (before: 18.2)" --runs "$runs" \
+  -- "$stikmerge" -L3 -C30 -B2 template.lbl records-1m.csv -- "$work/bare_list" merge 30 3 2 records-1m.csv \
+  -- /bin/cat merge-1m.out
+measure "stikmerge / the bare loop, 1,000,000 records" "first run" --runs "$runs" \
+  -- "$stikmerge" -L3 -C30 -B2 template.lbl records-1m.csv -- "$work/bare_list" merge 30 3 2 records-1m.csv
 measure "stikmerge / stiklist, 100,000 labels" "before: 1.59" --runs "$runs" \
   -- "$stikmerge" -L3 -C30 -B2 template.lbl records.csv -- "$stiklist" -L3 -C30 -B2 records.lbl
 
