@@ -72,8 +72,8 @@ echo "== 1. small jobs, $small_runs interleaved runs each, output to /dev/null"
 cp "$root/examples/address.lbl" .
 "$stikrep" -N1 address.lbl >address.out
 "$stikgrid" -N1 >ruler.out
-measure "small job, stikrep -N1 / cat" "before: 0.87" --runs "$small_runs" -- "$stikrep" -N1 address.lbl -- /bin/cat address.out
-measure "small job, stikgrid -N1 / cat" "before: 0.78" --runs "$small_runs" -- "$stikgrid" -N1 -- /bin/cat ruler.out
+measure "small job, stikrep -N1 / cat" "before: 0.86" --runs "$small_runs" -- "$stikrep" -N1 address.lbl -- /bin/cat address.out
+measure "small job, stikgrid -N1 / cat" "before: 0.77" --runs "$small_runs" -- "$stikgrid" -N1 -- /bin/cat ruler.out
 
 echo "== 2. large outputs to /dev/null, $runs runs each"
 {
@@ -83,13 +83,13 @@ echo "== 2. large outputs to /dev/null, $runs runs each"
 "$stikrep" -L20 -C80 -N32767 -B0 full.lbl >stikrep.out
 "$stikgrid" -C32767 -L2000 -N2 >stikgrid.out
 echo "stikrep -L20 -C80 -N32767 -B0: $(stat -c %s stikrep.out) bytes; stikgrid -C32767 -L2000 -N2: $(stat -c %s stikgrid.out) bytes"
-measure "stikrep to /dev/null / cat" "before: 0.29" --runs "$runs" -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out
+measure "stikrep to /dev/null / cat" "before: 0.27" --runs "$runs" -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out
 measure "stikgrid to /dev/null / cat" "before: 0.13" --runs "$runs" -- "$stikgrid" -C32767 -L2000 -N2 -- /bin/cat stikgrid.out
 
 echo "== 3. the same into a pipe read 1 MiB at a time; the last line is the minimal writer"
-measure "stikrep into a pipe / minimal writer" "before: 1.00" --pipe --runs "$runs" \
+measure "stikrep into a pipe / minimal writer" "before: 0.95" --pipe --runs "$runs" \
   -- "$stikrep" -L20 -C80 -N32767 -B0 full.lbl -- /bin/cat stikrep.out -- "$work/block_writer" "$(stat -c %s stikrep.out)"
-measure "stikgrid into a pipe / minimal writer" "before: 1.04" --pipe --runs "$runs" \
+measure "stikgrid into a pipe / minimal writer" "before: 1.00" --pipe --runs "$runs" \
   -- "$stikgrid" -C32767 -L2000 -N2 -- /bin/cat stikgrid.out -- "$work/block_writer" "$(stat -c %s stikgrid.out)"
 
 echo "== 4. a 100 MB label file of comments and short lines, read to its end"
@@ -100,15 +100,15 @@ short="  a short continuation line"
 yes "$comment"$'\n'"$short" | head -c 100000000 >big.lbl || true
 printf '\nLabel at the end\n' >>big.lbl
 echo "big.lbl: $(stat -c %s big.lbl) bytes, $(wc -l <big.lbl) lines"
-measure "reading 27- and 58-byte lines / cat" "before: 1.49" --runs "$runs" -- "$stikrep" -N1 big.lbl -- /bin/cat big.lbl
+measure "reading 27- and 58-byte lines / cat" "before: 1.55" --runs "$runs" -- "$stikrep" -N1 big.lbl -- /bin/cat big.lbl
 # Comment lines alone, of 14, 43 and 200 bytes with their newline.
 for width in 14 43 200; do
   yes ";$(head -c $((width - 2)) /dev/zero | tr '\0' 'c')" | head -c 100000000 >"comments-$width.lbl" || true
   printf 'Label at the end\n' >>"comments-$width.lbl"
 done
-goal_14="goal: 2.5 (before: 2.21)"
-goal_43="goal: 2.0 (before: 1.71)"
-goal_200="before: 1.43"
+goal_14="goal: 2.5 (before: 2.19)"
+goal_43="goal: 2.0 (before: 1.53)"
+goal_200="before: 1.49"
 for width in 14 43 200; do
   goal=goal_$width
   echo "comments-$width.lbl: $(stat -c %s "comments-$width.lbl") bytes, $(wc -l <"comments-$width.lbl") lines"
@@ -124,10 +124,10 @@ head -n 300000 list-1m.lbl >list.lbl
 "$stiklist" -L3 -C30 -B2 list-1m.lbl >list-1m.out
 echo "list.lbl: $(stat -c %s list.lbl) bytes; output: $(stat -c %s list.out) bytes"
 echo "list-1m.lbl: $(stat -c %s list-1m.lbl) bytes; output: $(stat -c %s list-1m.out) bytes"
-measure "stiklist, 100,000 labels / cat" "before: 4.84" --runs "$runs" -- "$stiklist" -L3 -C30 -B2 list.lbl -- /bin/cat list.out
+measure "stiklist, 100,000 labels / cat" "before: 3.87" --runs "$runs" -- "$stiklist" -L3 -C30 -B2 list.lbl -- /bin/cat list.out
 # The bare loop does the same job, or it would be no reference.
 "$work/bare_list" list 30 3 2 list-1m.lbl | cmp - list-1m.out
-middle="bare loop" measure "stiklist, 1,000,000 labels / cat" "goal: 4 (before: 11.4)" --runs "$runs" \
+middle="bare loop" measure "stiklist, 1,000,000 labels / cat" "goal: 4 (before: 9.60)" --runs "$runs" \
   -- "$stiklist" -L3 -C30 -B2 list-1m.lbl -- "$work/bare_list" list 30 3 2 list-1m.lbl -- /bin/cat list-1m.out
 measure "stiklist / the bare loop, 1,000,000 labels" "first run" --runs "$runs" \
   -- "$stiklist" -L3 -C30 -B2 list-1m.lbl -- "$work/bare_list" list 30 3 2 list-1m.lbl
@@ -137,11 +137,11 @@ awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "R\xc3\xa9sident %06d\n  %d St
   >list-utf8.lbl
 "$stiklist" -E850 -L3 -C30 -B2 list-utf8.lbl >/dev/null
 echo "list-utf8.lbl: $(stat -c %s list-utf8.lbl) bytes"
-measure "stiklist -E850 / without -E, 1,000,000 labels" "goal: 1.2 (before: 1.52)" --runs "$runs" \
+measure "stiklist -E850 / without -E, 1,000,000 labels" "goal: 1.2 (before: 1.40)" --runs "$runs" \
   -- "$stiklist" -E850 -L3 -C30 -B2 list-utf8.lbl -- "$stiklist" -L3 -C30 -B2 list-utf8.lbl
 
 echo "== 7. stiklist three across, against one across, on the 1,000,000 labels"
-measure "stiklist -A3 / one across, 1,000,000 labels" "goal: 1.2 (before: 1.19)" --runs "$runs" \
+measure "stiklist -A3 / one across, 1,000,000 labels" "goal: 1.2 (before: 1.16)" --runs "$runs" \
   -- "$stiklist" -A3 -G1 -L3 -C25 -B2 list-1m.lbl -- "$stiklist" -L3 -C25 -B2 list-1m.lbl
 
 echo "== 8. stikmerge on 1,000,000 records, against cat of its output; on 100,000, against stiklist"
@@ -156,12 +156,12 @@ awk -F, 'NR > 1 { printf "%s\n  %s\n  %s %s\n", $1, $2, $3, $4 }' records.csv >r
 cmp merge.out records.out && echo "the same $(stat -c %s merge.out) bytes"
 echo "records-1m.csv: $(stat -c %s records-1m.csv) bytes; output: $(stat -c %s merge-1m.out) bytes"
 "$work/bare_list" merge 30 3 2 records-1m.csv | cmp - merge-1m.out
-middle="bare loop" measure "stikmerge, 1,000,000 records / cat" "goal: 4 (before: 18.2)" --runs "$runs" \
+middle="bare loop" measure "stikmerge, 1,000,000 records / cat" "goal: 4 (before: 17.4)" --runs "$runs" \
   -- "$stikmerge" -L3 -C30 -B2 template.lbl records-1m.csv -- "$work/bare_list" merge 30 3 2 records-1m.csv \
   -- /bin/cat merge-1m.out
 measure "stikmerge / the bare loop, 1,000,000 records" "first run" --runs "$runs" \
   -- "$stikmerge" -L3 -C30 -B2 template.lbl records-1m.csv -- "$work/bare_list" merge 30 3 2 records-1m.csv
-measure "stikmerge / stiklist, 100,000 labels" "before: 1.59" --runs "$runs" \
+measure "stikmerge / stiklist, 100,000 labels" "before: 1.62" --runs "$runs" \
   -- "$stikmerge" -L3 -C30 -B2 template.lbl records.csv -- "$stiklist" -L3 -C30 -B2 records.lbl
 
 echo "== 9. peak resident memory (KiB)"
