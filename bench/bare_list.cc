@@ -123,17 +123,17 @@ const char* take_records(const char* at, const char* end, const Layout& layout, 
         text = std::string_view(field, static_cast<std::size_t>(stop - field));
         field = stop < newline ? stop + 1 : newline;
       }
-      char joined[512];
-      std::size_t length = fields[2].size() + 1 + fields[3].size();
-      if (length > sizeof joined) length = sizeof joined;
-      std::memcpy(joined, fields[2].data(), fields[2].size() < length ? fields[2].size() : length);
-      if (fields[2].size() < length) {
-        joined[fields[2].size()] = ' ';
-        std::memcpy(joined + fields[2].size() + 1, fields[3].data(), length - fields[2].size() - 1);
-      }
+      // The third row is two fields and a blank between; put_row keeps no
+      // more than kMostColumns of it.
+      char joined[2 * kMostColumns + 1 + kShort];
+      const std::size_t city = fields[2].size() < kMostColumns ? fields[2].size() : kMostColumns;
+      const std::size_t code = fields[3].size() < kMostColumns ? fields[3].size() : kMostColumns;
+      std::memcpy(joined, fields[2].data(), city);
+      joined[city] = ' ';
+      std::memcpy(joined + city + 1, fields[3].data(), code);
       put_row(fields[0].data(), fields[0].size(), layout);
       put_row(fields[1].data(), fields[1].size(), layout);
-      put_row(joined, length, layout);
+      put_row(joined, city + 1 + code, layout);
       if (!end_label(3, layout)) ok = false;
     }
     at = newline + 1;

@@ -41,8 +41,9 @@ struct LabelRow {
 // text, whether a line end follows it, and whether the image logged it as
 // cut; and the blanks that go before the text, for a row laid out where its
 // text stands (a plain label, which its source laid out itself with
-// PlainRows).  The image lays its rows' blanks out in their text.  Blanks and text together are
-// never more than a row holds (ROW_CAPACITY less its terminator).
+// PlainRows).  The image lays its rows' blanks out in their text.  Blanks
+// and text together are never more than a row holds (ROW_CAPACITY less its
+// terminator).
 struct LaidRow {
   std::string_view text;
   bool ends_line;
